@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "db/connection.h"
+
+namespace testsupport {
+
+// Inserts one row. Table and column names are the test's own and go into the text; the
+// values are bound as parameters. Columns is a list of {"Column", value}.
+void InsertRow(db::Connection& connection, std::string_view table, const db::Params& columns);
+
+// Every column of the table's rows, in the order given ("" for none). where is an SQL
+// condition with named parameters, e.g. "codigo = :codigo".
+db::Rows ReadRows(db::Connection& connection, std::string_view table, std::string_view where = {},
+                  const db::Params& params = {}, std::string_view order_by = {});
+
+// The one row that matches; throws std::runtime_error when there is none or more.
+db::Row ReadRow(db::Connection& connection, std::string_view table, std::string_view where,
+                const db::Params& params = {});
+
+}  // namespace testsupport

@@ -1,0 +1,71 @@
+#include "support/server_test.h"
+
+#include <cstdlib>
+
+namespace testsupport {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : value;
+}
+
+// Object names come from the database's own catalogue, so they may go into the text.
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::optional<ServerAccounts> TestServer() {
+  ServerAccounts accounts{Environment("CALCPROD_TEST_SERVER"), Environment("CALCPROD_TEST_USER"),
+                          Environment("CALCPROD_TEST_PASSWORD"), Environment("CALCPROD_TEST_USER2"),
+                          Environment("CALCPROD_TEST_PASSWORD2")};
+  if (accounts.host.empty()) return std::nullopt;
+  return accounts;
+}
+
+void ServerTest::SetUp() {
+  server_ = TestServer();
+  if (!server_) {
+    GTEST_SKIP() << "CALCPROD_TEST_SERVER is not set: run eval \"$(scripts/test-server)\" "
+                    "first (scripts/test does)";
+  }
+}
+
+std::string ServerTest::OnServer(const std::string& path) const {
+  return Server().host + ":" + path;
+}
+
+std::string ServerTest::NewServerDatabase(std::string_view name) {
+  const std::string path = OnServer((Folder() / (std::string(name) + ".fdb")).string());
+  db::CreateDatabase(path, Server().user, Server().password);
+  return path;
+}
+
+std::string ServerTest::NewServerHostDatabase(std::string_view name) {
+  const std::string path = NewHostDatabase(name);
+  db::Connection owner = Connect(path);
+  for (const auto& row : owner.Query("select rdb$relation_name as name from rdb$relations "
+                                     "where coalesce(rdb$system_flag, 0) = 0")) {
+    owner.Execute("grant all on " + Quoted(row.Text("name")) + " to public");
+  }
+  for (const auto& row : owner.Query("select rdb$procedure_name as name from rdb$procedures "
+                                     "where coalesce(rdb$system_flag, 0) = 0")) {
+    owner.Execute("grant execute on procedure " + Quoted(row.Text("name")) + " to public");
+  }
+  owner.Close();
+  return OnServer(path);
+}
+
+db::Connection ServerTest::ConnectAsUser(const std::string& connection_string) {
+  db::Connection connection;
+  connection.SetPath(connection_string);
+  connection.SetCredentials(Server().user, Server().password);
+  connection.Open();
+  return connection;
+}
+
+}  // namespace testsupport
