@@ -15,3 +15,14 @@ function(calcprod_layer name)
   endif()
   add_library(calcprod::${name} ALIAS ${name})
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt, so that a new suite or
+# benchmark needs no edit here.
+function(calcprod_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

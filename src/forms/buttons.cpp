@@ -26,9 +26,7 @@ CheckBox::CheckBox(CreationKey, Form& form, std::string name)
     : Control(form, std::move(name), ControlKind::CheckBox) {}
 
 void CheckBox::SetChecked(bool checked) {
-  if (checked == checked_) return;
-  checked_ = checked;
-  Changed(Property::Checked);
+  if (!Update(checked_, checked, Property::Checked)) return;
   Click();
 }
 
@@ -40,9 +38,7 @@ RadioButton::RadioButton(CreationKey, Form& form, std::string name)
     : Control(form, std::move(name), ControlKind::RadioButton) {}
 
 void RadioButton::SetChecked(bool checked) {
-  if (checked == checked_) return;
-  checked_ = checked;
-  Changed(Property::Checked);
+  if (!Update(checked_, checked, Property::Checked)) return;
   if (!checked) return;
   for (Control* sibling : OwnerForm().ChildrenOf(Parent())) {
     auto* radio = dynamic_cast<RadioButton*>(sibling);

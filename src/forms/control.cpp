@@ -88,60 +88,30 @@ void Control::SetParent(Container* parent) {
 }
 
 void Control::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  Changed(Property::Enabled);
+  if (!Update(enabled_, enabled, Property::Enabled)) return;
   form_->CheckFocus();
 }
 
 void Control::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  Changed(Property::Visible);
+  if (!Update(visible_, visible, Property::Visible)) return;
   form_->CheckFocus();
 }
 
-void Control::SetTabStop(bool tab_stop) {
-  if (tab_stop == tab_stop_) return;
-  tab_stop_ = tab_stop;
-  Changed(Property::TabStop);
-}
+void Control::SetTabStop(bool tab_stop) { Update(tab_stop_, tab_stop, Property::TabStop); }
 
-void Control::SetTabOrder(int tab_order) {
-  if (tab_order == tab_order_) return;
-  tab_order_ = tab_order;
-  Changed(Property::TabOrder);
-}
+void Control::SetTabOrder(int tab_order) { Update(tab_order_, tab_order, Property::TabOrder); }
 
-void Control::SetColor(Rgb color) {
-  if (color_ == color) return;
-  color_ = color;
-  Changed(Property::Color);
-}
+void Control::SetColor(Rgb color) { Update(color_, color, Property::Color); }
 
-void Control::SetFontColor(Rgb color) {
-  if (font_color_ == color) return;
-  font_color_ = color;
-  Changed(Property::FontColor);
-}
+void Control::SetFontColor(Rgb color) { Update(font_color_, color, Property::FontColor); }
 
 void Control::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Changed(Property::Caption);
+  Update(caption_, std::move(caption), Property::Caption);
 }
 
-void Control::SetHint(std::string hint) {
-  if (hint == hint_) return;
-  hint_ = std::move(hint);
-  Changed(Property::Hint);
-}
+void Control::SetHint(std::string hint) { Update(hint_, std::move(hint), Property::Hint); }
 
-void Control::SetBounds(const Bounds& bounds) {
-  if (bounds == bounds_) return;
-  bounds_ = bounds;
-  Changed(Property::Bounds);
-}
+void Control::SetBounds(const Bounds& bounds) { Update(bounds_, bounds, Property::Bounds); }
 
 void Control::SetPosition(int left, int top) {
   SetBounds({.left = left, .top = top, .width = bounds_.width, .height = bounds_.height});

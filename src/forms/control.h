@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/keys.h"
@@ -159,6 +160,14 @@ class Control {
   Control(Form& form, std::string name, ControlKind kind);
 
   void Changed(Property property);
+  // Stores a new property value and tells the views; false when the value was already there.
+  template <typename T, typename U>
+  bool Update(T& field, U&& value, Property property) {
+    if (field == value) return false;
+    field = std::forward<U>(value);
+    Changed(property);
+    return true;
+  }
   void RunChange() {
     if (OnChange) OnChange();
   }

@@ -31,29 +31,15 @@ Edit::Edit(Form& form, std::string name, ControlKind kind, std::string text, Ali
 
 void Edit::SetText(std::string text) {
   all_selected_ = false;
-  if (text == text_) return;
-  text_ = std::move(text);
-  Changed(Property::Text);
+  if (!Update(text_, std::move(text), Property::Text)) return;
   RunChange();
 }
 
-void Edit::SetReadOnly(bool read_only) {
-  if (read_only == read_only_) return;
-  read_only_ = read_only;
-  Changed(Property::ReadOnly);
-}
+void Edit::SetReadOnly(bool read_only) { Update(read_only_, read_only, Property::ReadOnly); }
 
-void Edit::SetMaxLength(int max_length) {
-  if (max_length == max_length_) return;
-  max_length_ = max_length;
-  Changed(Property::MaxLength);
-}
+void Edit::SetMaxLength(int max_length) { Update(max_length_, max_length, Property::MaxLength); }
 
-void Edit::SetAlignment(Alignment alignment) {
-  if (alignment == alignment_) return;
-  alignment_ = alignment;
-  Changed(Property::Alignment);
-}
+void Edit::SetAlignment(Alignment alignment) { Update(alignment_, alignment, Property::Alignment); }
 
 std::string_view Edit::TextBeforeTyping() const {
   return all_selected_ ? std::string_view() : std::string_view(text_);

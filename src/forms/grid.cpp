@@ -70,11 +70,7 @@ void Grid::SetCurrentRow(int row) { RequireTable().SetCurrentRow(row); }
 
 std::string Grid::CellText(int row, int column) const { return RequireTable().Text(row, column); }
 
-void Grid::SetReadOnly(bool read_only) {
-  if (read_only == read_only_) return;
-  read_only_ = read_only;
-  Changed(Property::ReadOnly);
-}
+void Grid::SetReadOnly(bool read_only) { Update(read_only_, read_only, Property::ReadOnly); }
 
 bool Grid::CanEdit(int column) const {
   return table_ && !read_only_ && column >= 0 &&

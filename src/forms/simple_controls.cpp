@@ -28,9 +28,7 @@ void ProgressBar::SetRange(int min, int max) {
 
 void ProgressBar::SetPosition(int position) {
   position = std::clamp(position, min_, max_);
-  if (position == position_) return;
-  position_ = position;
-  Changed(Property::Position);
+  Update(position_, position, Property::Position);
 }
 
 std::chrono::year_month_day Today() {
@@ -47,9 +45,7 @@ DatePicker::DatePicker(CreationKey, Form& form, std::string name)
 
 void DatePicker::SetDate(std::chrono::year_month_day date) {
   if (!date.ok()) throw std::invalid_argument("Not a date for '" + Name() + "'");
-  if (date == date_) return;
-  date_ = date;
-  Changed(Property::Date);
+  Update(date_, date, Property::Date);
 }
 
 void DatePicker::PickByUser(std::chrono::year_month_day date) {
