@@ -4,6 +4,7 @@
 #include "forms/buttons.h"
 #include "forms/combo_box.h"
 #include "forms/control.h"
+#include "forms/control_table.h"
 #include "forms/edit.h"
 #include "forms/errors.h"
 #include "forms/form.h"
