@@ -1,0 +1,81 @@
+// The five entries the host looks up by name. Everything else in the library stays hidden
+// (exports.map).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "forms/headless_ui.h"
+#include "plugin/start_up.h"
+
+namespace {
+
+// Until the desktop view is linked in, the windows run on the headless dialogs; their boxes
+// go to the standard error so that the host's operator sees them.
+class ConsoleUi : public forms::HeadlessUi {
+ public:
+  forms::ModalResult ShowMessage(const forms::Message& message) override {
+    std::cerr << "calcprod: " << message.text << '\n';
+    return forms::HeadlessUi::ShowMessage(message);
+  }
+};
+
+ConsoleUi& Dialogs() {
+  static ConsoleUi ui;
+  return ui;
+}
+
+// The windows live as long as the process, as the host's child windows do.
+std::vector<std::unique_ptr<window::TFormPrincipal>>& Windows() {
+  static std::vector<std::unique_ptr<window::TFormPrincipal>> windows;
+  return windows;
+}
+
+// A NUL-terminated UTF-16 copy that the caller frees with free().
+char16_t* AllocatedWideText(std::u16string_view text) {
+  auto* copy = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));
+  copy[text.size()] = u'\0';
+  return copy;
+}
+
+std::string TextOf(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) char16_t* Description() {
+  return AllocatedWideText(u"Cálculos de Produtos");
+}
+
+__attribute__((visibility("default"))) char16_t* Category() {
+  return AllocatedWideText(u"Cálculos");
+}
+
+__attribute__((visibility("default"))) std::int32_t SelectIcon() { return 1; }
+
+__attribute__((visibility("default"))) std::int32_t CategoryIcon() { return 1; }
+
+__attribute__((visibility("default"))) void CallProc(
+    const char* caption, std::uintptr_t parent_window, std::int32_t host_token, std::int32_t,
+    const char* database_path, const char* user_name, const char* password, const char*) {
+  try {
+    plugin::CallArguments arguments{.caption = TextOf(caption),
+                                    .parent_window = parent_window,
+                                    .host_token = host_token,
+                                    .database_path = TextOf(database_path),
+                                    .user_name = TextOf(user_name),
+                                    .password = TextOf(password)};
+    auto window = plugin::StartMainWindow(Dialogs(), arguments, plugin::HandTokenToHost);
+    if (window) Windows().push_back(std::move(window));
+  } catch (...) {
+    // Nothing may cross into the host.
+  }
+}
+
+}  // extern "C"

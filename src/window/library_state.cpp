@@ -1,0 +1,10 @@
+#include "window/library_state.h"
+
+namespace window {
+
+LibraryState& Shared() {
+  static LibraryState state;
+  return state;
+}
+
+}  // namespace window

@@ -1,0 +1,170 @@
+#include "window/main_window.h"
+
+#include "db/installation.h"
+#include "db/store_directory.h"
+#include "window/change_log.h"
+#include "window/error_log.h"
+#include "window/library_state.h"
+#include "window/rights.h"
+
+namespace window {
+
+TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrincipal&)>& attach)
+    : forms::Form("TFormPrincipal"), ui_(ui), sections_(*this) {
+  if (attach) attach(*this);
+  OnError = [this](std::exception_ptr error) { ReportError(error); };
+  HeaderSection& header = sections_.header;
+  header.lblProduto.SetCaption("");
+  header.lblItens.SetCaption("");
+  header.lblCodigo.SetCaption("");
+  header.eCodigo.SetAlignment(forms::Alignment::Right);
+  if (hooks.ResetPromotionalTables) hooks.ResetPromotionalTables();
+
+  SetKeyPreview(true);
+  OnKeyDown = [this](forms::KeyEvent& event) { OnKey(event); };
+  // Activation errors end that activation's start-up and are reported like any event's.
+  OnActivate = [this] { RunUserAction([this] { FormActivate(); }); };
+  OnClose = [this] { FormClose(); };
+  WireButtons();
+  WireOptions();
+  WireStoreBox();
+}
+
+TFormPrincipal::~TFormPrincipal() = default;
+
+void TFormPrincipal::FormActivate() {
+  LibraryState& shared = Shared();
+  db::ReadDatabasePaths(db::HostFolder(), shared.Paths);
+  shared.StandardPrices =
+      db::LoadStandardPrices(AIBKOA, shared.Paths.support, shared.HomeDatabasePath);
+  ReadUserRights(shared.Rights, AIBKOA, shared.Paths.support, shared.HomeDatabasePath,
+                 shared.CurrentUser);
+  ButtonSection& buttons = sections_.buttons;
+  for (forms::Control* button : {&buttons.btGravar, &buttons.btRepetir, &buttons.Button5}) {
+    button->SetVisible(shared.Rights.CanCalculate);
+  }
+  sections_.options.ePrecoMinimo.SetChecked(true);
+  WriteTableRows = false;
+}
+
+void TFormPrincipal::FormClose() { AIBKOA.Close(); }
+
+void TFormPrincipal::ConnectStore() {
+  const forms::ComboBox& stores = sections_.header.eLojas;
+  if (stores.ItemIndex() < 0) return;
+  AIBKOA.Close();
+  AIBKOA.SetPath(Shared().Paths.PathOf(stores.Text()));
+  AIBKOA.Open();
+  Shared().BikeStoreGroup = db::IsBikeStoreGroup(stores.Text());
+}
+
+void TFormPrincipal::ShowStatus(const std::string& text) {
+  forms::Panel& status = sections_.status.Panel1;
+  status.SetVisible(true);
+  status.SetPosition(5, status.GetBounds().top);
+  status.SetCaption(text);
+  ui_.ProcessMessages();
+}
+
+void TFormPrincipal::ReportError(std::exception_ptr error) {
+  const forms::Control* focused = Focused();
+  window::ReportError({.ui = ui_,
+                       .connection = AIBKOA,
+                       .log_folder = db::HostFolder(),
+                       .window_caption = Caption(),
+                       .focused_control = focused != nullptr ? focused->Name() : std::string()},
+                      error);
+}
+
+void TFormPrincipal::ProductLoadStarted() {
+  ButtonSection& buttons = sections_.buttons;
+  for (forms::Control* button : {&buttons.Button7, &buttons.btCalcular, &buttons.btFlags}) {
+    button->SetEnabled(true);
+  }
+}
+
+void TFormPrincipal::ProductFound() {
+  ButtonSection& buttons = sections_.buttons;
+  const bool can_calculate = Shared().Rights.CanCalculate;
+  const bool can_save = can_calculate && sections_.options.chCalculado.Checked();
+  buttons.btGravar.SetEnabled(can_save);
+  buttons.btRepetir.SetEnabled(can_save);
+  buttons.Button5.SetEnabled(can_calculate);
+}
+
+void TFormPrincipal::OnKey(forms::KeyEvent& event) {
+  switch (event.key) {
+    case forms::Key::Backspace:
+      // The key goes on to the control it was pressed in.
+      if (forms::Control* previous = FindNext(Focused(), false)) SetFocus(*previous);
+      break;
+    case forms::Key::Escape:
+      SetFocus(sections_.header.eCodigo);
+      break;
+    case forms::Key::F5: {
+      Shared().BatchSave = false;
+      const bool save_shown = sections_.buttons.btGravar.Visible();
+      if (Shared().Rights.CanCalculate && SheetEdited && save_shown && hooks.SaveCalculation) {
+        hooks.SaveCalculation();
+      }
+      break;
+    }
+    default:
+      // F6 would repeat a calculation; there is no such action.
+      break;
+  }
+}
+
+void TFormPrincipal::WireButtons() {
+  StatusSection& status = sections_.status;
+  status.Button2.OnClick = [this, &status] {
+    status.Panel2.SetVisible(true);
+    status.Panel2.SetPosition(32, status.Panel2.GetBounds().top);
+    SetFocus(status.Button8);
+  };
+  status.Button8.OnClick = [&status] { status.Panel2.SetVisible(false); };
+  status.Button1.OnClick = [this] {
+    TFrmLog log;
+    ui_.ShowModal(log);
+  };
+  HeaderSection& header = sections_.header;
+  header.eCodigo.OnEnter = [this] {
+    ButtonSection& buttons = sections_.buttons;
+    for (forms::Control* button : {&buttons.btGravar, &buttons.btRepetir, &buttons.Button7,
+                                   &buttons.btCalcular, &buttons.btFlags}) {
+      button->SetEnabled(false);
+    }
+    if (hooks.EnterCodeField) hooks.EnterCodeField();
+  };
+}
+
+void TFormPrincipal::WireOptions() {
+  OptionsSection& options = sections_.options;
+  options.chCalculado.OnClick = [this] { CalculatedOptionClick(); };
+  options.chPrecoPadrao.OnClick = [this] { CalculatedOptionClick(); };
+  options.eRodape.OnClick = [this] { SetFocus(sections_.header.eCodigo); };
+  options.ePrecoMinimo.OnClick = [this] {
+    if (hooks.MinimumPriceClick) hooks.MinimumPriceClick();
+  };
+}
+
+void TFormPrincipal::CalculatedOptionClick() {
+  const bool calculated = sections_.options.chCalculado.Checked();
+  ButtonSection& buttons = sections_.buttons;
+  buttons.btCalcular.SetVisible(!calculated);
+  for (forms::Control* button : {&buttons.Button5, &buttons.btRepetir, &buttons.btGravar}) {
+    button->SetEnabled(calculated);
+  }
+  SetFocus(sections_.header.eCodigo);
+}
+
+void TFormPrincipal::WireStoreBox() {
+  forms::ComboBox& stores = sections_.header.eLojas;
+  stores.OnClick = [this, &stores] {
+    if (stores.Text() != Shared().StoreKey) ConnectStore();
+    Shared().StoreKey = stores.Text();
+    SetFocus(sections_.header.eCodigo);
+  };
+}
+
+}  // namespace window

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "db/connection.h"
+#include "forms/forms.h"
+#include "window/main_controls.h"
+
+namespace window {
+
+// What the subsystems attach to the main window when it is created; each runs at its place in
+// the window's own workflow and may stay empty.
+struct MainWindowHooks {
+  // Unchecks and disables the promotional tables' boxes and fields (at creation).
+  std::function<void()> ResetPromotionalTables;
+  // Empties the sales and stock footer (at start-up).
+  std::function<void()> ClearFooter;
+  // Entering the code field: the sheet is cleared for the next code.
+  std::function<void()> EnterCodeField;
+  // F5 with the right, an edited sheet and the save button shown.
+  std::function<void()> SaveCalculation;
+  // A click on "Preço Mínimo".
+  std::function<void()> MinimumPriceClick;
+};
+
+// The main window: owns its controls and its single connection, and wires the window-wide
+// workflow (keys, button states, store box, options, status line, history controls).
+class TFormPrincipal : public forms::Form {
+ public:
+  // `attach` lets the subsystems set their hooks and handlers before the window is prepared.
+  TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrincipal&)>& attach = {});
+  ~TFormPrincipal() override;
+
+  forms::Ui& UserInterface() const { return ui_; }
+  MainControls& Sections() { return sections_; }
+
+  // The window's one connection; every statement goes to the database it points at.
+  db::Connection AIBKOA;
+  MainWindowHooks hooks;
+
+  // Window-wide flags.
+  bool SheetEdited = false;
+  bool TableClicksEnabled = false;
+  bool WriteTableRows = false;
+  std::int32_t HostToken = 0;
+  // The width the window is laid out for; the view reports the real one.
+  int ClientWidth = 1016;
+
+  // Reads the paths, the standard prices and the rights, and shows the save buttons.
+  void FormActivate();
+  void FormClose();
+
+  // Points the connection at the store of the store box's text.
+  void ConnectStore();
+  // The status line: shows the text at once, letting pending events run.
+  void ShowStatus(const std::string& text);
+  // The handler of every error that escapes an event of the window.
+  void ReportError(std::exception_ptr error);
+
+  // The load of a product began / found its product.
+  void ProductLoadStarted();
+  void ProductFound();
+
+ private:
+  void WireKeys();
+  void WireButtons();
+  void WireOptions();
+  void WireStoreBox();
+  void OnKey(forms::KeyEvent& event);
+  void CalculatedOptionClick();
+
+  forms::Ui& ui_;
+  MainControls sections_;
+};
+
+}  // namespace window

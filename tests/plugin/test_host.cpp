@@ -1,0 +1,35 @@
+// A host program for the plug-in tests: loads the library, calls its entry once per
+// CALLER-given database and reports the tokens the library hands back.
+//
+//   test_host LIBRARY CAPTION USER PASSWORD DATABASE...
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#ifdef WITH_SET_LIB_OPEN
+extern "C" __attribute__((visibility("default"))) void SetLibOpen(std::int32_t token) {
+  std::printf("SetLibOpen %d\n", token);
+  std::fflush(stdout);
+}
+#endif
+
+using CallProcFunction = void (*)(const char*, std::uintptr_t, std::int32_t, std::int32_t,
+                                  const char*, const char*, const char*, const char*);
+
+int main(int argc, char** argv) {
+  if (argc < 6) return 64;
+  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    std::printf("dlopen: %s\n", dlerror());
+    return 1;
+  }
+  auto call_proc = reinterpret_cast<CallProcFunction>(dlsym(library, "CallProc"));
+  if (call_proc == nullptr) return 1;
+  for (int i = 5; i < argc; ++i) {
+    call_proc(argv[2], 0, 100 + i, -1, argv[i], argv[3], argv[4], "ignored");
+    std::printf("returned\n");
+    std::fflush(stdout);
+  }
+  return 0;
+}
