@@ -289,8 +289,8 @@ void Session::Dispatch(const Command& command) {
       return;
     }
     case Verb::Choose:
-      ui_.QueueOpenFile(SameName(args[0], "cancel") ? std::nullopt
-                                                    : std::optional<std::string>(args[0]));
+      ui_.QueueFile(SameName(args[0], "cancel") ? std::nullopt
+                                                : std::optional<std::string>(args[0]));
       return;
     case Verb::Print:
       Print(args);

@@ -48,9 +48,8 @@ using Starter =
 // user types or picks in (edits, combo boxes, date pickers, grids) and F0F0F0 (the button face)
 // for the rest.
 //
-// `answer` and `choose` queue the answer to a box or a file dialog still to come. The Ui
-// matches a file answer to the kind of its dialog and cannot yet queue one for either kind, so
-// `choose` answers the next open dialog for now.
+// `answer` and `choose` queue the answer to a box or a file dialog (open or save) still to
+// come.
 //
 // A script fault stops the run: a line that does not parse, an unknown control, key or answer,
 // a command that needs a window when none is open, a box nobody answers, the script ending

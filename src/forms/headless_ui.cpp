@@ -39,6 +39,10 @@ void HeadlessUi::QueueSaveFile(std::optional<std::string> path) {
   file_answers_.push_back({FileDialogKind::Save, std::move(path)});
 }
 
+void HeadlessUi::QueueFile(std::optional<std::string> path) {
+  file_answers_.push_back({std::nullopt, std::move(path)});
+}
+
 void HeadlessUi::QueueModal(ModalScript script) { modal_scripts_.push_back(std::move(script)); }
 
 bool HeadlessUi::HasPendingScript() const {
@@ -92,8 +96,8 @@ std::optional<std::string> HeadlessUi::AnswerFile(FileDialogKind kind, const Fil
   if (file_answers_.empty()) Fail("Nobody answers the " + what);
   FileAnswer queued = std::move(file_answers_.front());
   file_answers_.pop_front();
-  if (queued.kind != kind) {
-    Fail("The answer meant for a " + std::string(KindText(queued.kind)) + " dialog met the " +
+  if (queued.kind && *queued.kind != kind) {
+    Fail("The answer meant for a " + std::string(KindText(*queued.kind)) + " dialog met the " +
          what);
   }
   file_dialogs_.back().answer = queued.path;

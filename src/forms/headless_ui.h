@@ -48,6 +48,8 @@ class HeadlessUi : public Ui {
   // The next answer to an open or a save dialog: a path, or nothing for Cancel.
   void QueueOpenFile(std::optional<std::string> path);
   void QueueSaveFile(std::optional<std::string> path);
+  // The next answer to a file dialog of either kind.
+  void QueueFile(std::optional<std::string> path);
   void QueueModal(ModalScript script);
   void SetModalDriver(ModalScript driver) { modal_driver_ = std::move(driver); }
   // Runs at every ProcessMessages, as pending events would.
@@ -79,7 +81,7 @@ class HeadlessUi : public Ui {
     std::string text_contains;
   };
   struct FileAnswer {
-    FileDialogKind kind;
+    std::optional<FileDialogKind> kind;  // nothing: either kind
     std::optional<std::string> path;
   };
 

@@ -119,6 +119,12 @@ TEST_F(HeadlessUiTest, FileDialogsAnswerFromTheirQueue) {
   HeadlessUi fresh;
   EXPECT_EQ(ScriptFailure([&] { fresh.SaveFile({.title = "Salvar"}); }),
             "Nobody answers the save-file dialog \"Salvar\" ()");
+
+  HeadlessUi either;
+  either.QueueFile("/tmp/saida.xlsx");
+  either.QueueFile(std::nullopt);
+  EXPECT_EQ(either.SaveFile({.title = "Salvar"}), "/tmp/saida.xlsx");
+  EXPECT_EQ(either.OpenFile(open), std::nullopt);
 }
 
 TEST_F(HeadlessUiTest, BeepsCursorAndPendingMessages) {

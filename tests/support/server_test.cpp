@@ -10,13 +10,6 @@ std::string Environment(const char* name) {
   return value == nullptr ? std::string() : value;
 }
 
-// Object names come from the database's own catalogue, so they may go into the text.
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 }  // namespace
 
 std::optional<ServerAccounts> TestServer() {
@@ -46,18 +39,8 @@ std::string ServerTest::NewServerDatabase(std::string_view name) {
 }
 
 std::string ServerTest::NewServerHostDatabase(std::string_view name) {
-  const std::string path = NewHostDatabase(name);
-  db::Connection owner = Connect(path);
-  for (const auto& row : owner.Query("select rdb$relation_name as name from rdb$relations "
-                                     "where coalesce(rdb$system_flag, 0) = 0")) {
-    owner.Execute("grant all on " + Quoted(row.Text("name")) + " to public");
-  }
-  for (const auto& row : owner.Query("select rdb$procedure_name as name from rdb$procedures "
-                                     "where coalesce(rdb$system_flag, 0) = 0")) {
-    owner.Execute("grant execute on procedure " + Quoted(row.Text("name")) + " to public");
-  }
-  owner.Close();
-  return OnServer(path);
+  // The schema grants every table and procedure to every user.
+  return OnServer(NewHostDatabase(name));
 }
 
 db::Connection ServerTest::ConnectAsUser(const std::string& connection_string) {
