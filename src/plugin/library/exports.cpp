@@ -9,17 +9,21 @@
 #include <vector>
 
 #include "forms/headless_ui.h"
+#include "forms/ui.h"
 #include "plugin/start_up.h"
 
 namespace {
 
 // Until the desktop view is linked in, the windows run on the headless dialogs; their boxes
-// go to the standard error so that the host's operator sees them.
+// go to the standard error so that the host's operator sees them, answered with their default
+// button as a user pressing Enter would.
 class ConsoleUi : public forms::HeadlessUi {
  public:
   forms::ModalResult ShowMessage(const forms::Message& message) override {
     std::cerr << "calcprod: " << message.text << '\n';
-    return forms::HeadlessUi::ShowMessage(message);
+    return message.default_button != forms::ModalResult::None
+               ? message.default_button
+               : forms::ButtonsOf(message.buttons).front();
   }
 };
 
