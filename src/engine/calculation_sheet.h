@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/sheet_fields.h"
+#include "forms/buttons.h"
+#include "forms/edit.h"
+#include "forms/simple_controls.h"
+#include "forms/ui.h"
+
+// What one price calculation works on: the sheet's fields, the options that steer it and the
+// context of the loaded product and the selected store.
+namespace engine {
+
+// The class flags of the loaded product; all false until a product is loaded.
+struct ProductClass {
+  bool UsedBike = false;
+  bool IsGreaseOrOil = false;
+  bool IsElectricBike = false;
+  bool IsBikeOrKit = false;
+  bool IsPaint = false;
+  bool IsTyre = false;
+  bool IsTube = false;
+  bool IsTyreOrTube = false;
+
+  friend bool operator==(const ProductClass&, const ProductClass&) = default;
+};
+
+// What the calculation reads of the loaded product's row.
+struct ProductFacts {
+  std::string Filo;  // "M", "O", "B", ...
+  int Origem = 0;    // 1: imported
+  std::string CST_ICMS;
+  double Ipi_saida = 0;
+  double Preco_Minimo = 0;
+  double Preco_Minimo2 = 0;
+};
+
+// Set by the store connection and the product load; read by every calculation.
+struct CalculationContext {
+  // The entry of the store box, compared as exact text.
+  std::string StoreKey;
+  bool BikeStoreGroup = false;
+  ProductFacts Facts;
+  ProductClass Class;
+};
+
+// A rate the store rules may overwrite: the value shown when the user entered the field and
+// the value left in it. A change the user typed wins over the rules until the next product.
+struct OverrideMemory {
+  double on_enter = 0;
+  double on_leave = 0;
+
+  bool Changed() const { return on_leave != on_enter; }
+};
+
+struct OverrideMemories {
+  OverrideMemory ipi_entry;
+  OverrideMemory substitution;
+  OverrideMemory icms_entry;
+  // The exit ICMS the user typed: shown again while the user is in the field, never used.
+  double typed_exit_icms = 0;
+
+  // A new code or a new product: no typed rate carries over.
+  void Clear() { *this = {}; }
+};
+
+// The fields, options and context of one calculation, taken by reference from the main window
+// (or built by a test on a form of its own).
+struct CalculationSheet {
+  PurchaseSection& purchase;
+  SaleTaxSection& taxes;
+  ResultSection& results;
+  PriceSection& prices;
+  // The product code field and the product label ("Nome Fabricante").
+  const forms::Edit& eCodigo;
+  const forms::Label& lblProduto;
+  const forms::CheckBox& chPrecoPadrao;
+  const forms::CheckBox& ePrecoMinimo;
+  CalculationContext& context;
+  OverrideMemories& memories;
+  // Ascending, without repeats.
+  const std::vector<double>& standard_prices;
+  forms::Ui& ui;
+
+  // eCodigo read as an integer; 0 when it is not one.
+  int ProductCode() const;
+  const std::string& ProductLabel() const { return lblProduto.Caption(); }
+};
+
+}  // namespace engine
