@@ -37,11 +37,8 @@ struct ProductFacts {
   double Preco_Minimo2 = 0;
 };
 
-// Set by the store connection and the product load; read by every calculation.
+// Set by the product load; read by every calculation.
 struct CalculationContext {
-  // The entry of the store box, compared as exact text.
-  std::string StoreKey;
-  bool BikeStoreGroup = false;
   ProductFacts Facts;
   ProductClass Class;
 };
@@ -78,6 +75,10 @@ struct CalculationSheet {
   const forms::Label& lblProduto;
   const forms::CheckBox& chPrecoPadrao;
   const forms::CheckBox& ePrecoMinimo;
+  // The store's: the entry of the store box, compared as exact text, and whether it is one of
+  // the bicycle stores; kept with the library's state.
+  const std::string& store_key;
+  const bool& bike_store_group;
   CalculationContext& context;
   OverrideMemories& memories;
   // Ascending, without repeats.

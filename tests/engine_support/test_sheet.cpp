@@ -29,6 +29,8 @@ TestSheet::TestSheet()
             .lblProduto = lblProduto,
             .chPrecoPadrao = chPrecoPadrao,
             .ePrecoMinimo = ePrecoMinimo,
+            .store_key = store_key,
+            .bike_store_group = bike_store_group,
             .context = context,
             .memories = memories,
             .standard_prices = standard_prices,

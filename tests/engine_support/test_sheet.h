@@ -41,6 +41,8 @@ class TestSheet {
   forms::Label& lblProduto;
   forms::CheckBox& chPrecoPadrao;
   forms::CheckBox& ePrecoMinimo;
+  std::string store_key = "MIRAVE";
+  bool bike_store_group = false;
   engine::CalculationContext context;
   engine::OverrideMemories memories;
   std::vector<double> standard_prices;
