@@ -220,8 +220,12 @@ TEST_F(MainControlsTest, InitialStatesAndTexts) {
       const auto* radio = dynamic_cast<const forms::RadioButton*>(&control);
       EXPECT_EQ(box != nullptr ? box->Checked() : radio->Checked(), *c.checked);
     }
-    if (c.read_only) EXPECT_EQ(form.Get<forms::Edit>(c.name).ReadOnly(), *c.read_only);
-    if (c.decimals) EXPECT_EQ(form.Get<forms::NumericEdit>(c.name).Decimals(), *c.decimals);
+    if (c.read_only) {
+      EXPECT_EQ(form.Get<forms::Edit>(c.name).ReadOnly(), *c.read_only);
+    }
+    if (c.decimals) {
+      EXPECT_EQ(form.Get<forms::NumericEdit>(c.name).Decimals(), *c.decimals);
+    }
     if (!c.parent.empty()) {
       ASSERT_NE(control.Parent(), nullptr);
       EXPECT_EQ(control.Parent()->Name(), c.parent);
