@@ -6,11 +6,28 @@
 #include "window/error_log.h"
 #include "window/library_state.h"
 #include "window/rights.h"
+#include "window/sheet_events.h"
 
 namespace window {
 
 TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrincipal&)>& attach)
-    : forms::Form("TFormPrincipal"), ui_(ui), sections_(*this) {
+    : forms::Form("TFormPrincipal"),
+      ui_(ui),
+      sections_(*this),
+      sheet_{.purchase = sections_.purchase,
+             .taxes = sections_.taxes,
+             .results = sections_.results,
+             .prices = sections_.prices,
+             .eCodigo = sections_.header.eCodigo,
+             .lblProduto = sections_.header.lblProduto,
+             .chPrecoPadrao = sections_.options.chPrecoPadrao,
+             .ePrecoMinimo = sections_.options.ePrecoMinimo,
+             .store_key = Shared().StoreKey,
+             .bike_store_group = Shared().BikeStoreGroup,
+             .context = Context,
+             .memories = Memories,
+             .standard_prices = Shared().StandardPrices,
+             .ui = ui} {
   if (attach) attach(*this);
   OnError = [this](std::exception_ptr error) { ReportError(error); };
   HeaderSection& header = sections_.header;
@@ -28,6 +45,7 @@ TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrin
   WireButtons();
   WireOptions();
   WireStoreBox();
+  WireSheetEvents(*this);
 }
 
 TFormPrincipal::~TFormPrincipal() = default;

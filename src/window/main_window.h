@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/connection.h"
+#include "engine/calculation_sheet.h"
 #include "forms/forms.h"
 #include "window/main_controls.h"
 
@@ -36,13 +37,20 @@ class TFormPrincipal : public forms::Form {
 
   forms::Ui& UserInterface() const { return ui_; }
   MainControls& Sections() { return sections_; }
+  engine::CalculationSheet& Sheet() { return sheet_; }
 
   // The window's one connection; every statement goes to the database it points at.
   db::Connection AIBKOA;
   MainWindowHooks hooks;
 
+  // The loaded product as the calculation sees it, and the rates the user typed over the rules.
+  engine::CalculationContext Context;
+  engine::OverrideMemories Memories;
+
   // Window-wide flags.
   bool SheetEdited = false;
+  // The save's out-of-state pass ran since the entry date was last entered.
+  bool OutOfStatePassDone = false;
   bool TableClicksEnabled = false;
   bool WriteTableRows = false;
   std::int32_t HostToken = 0;
@@ -74,6 +82,7 @@ class TFormPrincipal : public forms::Form {
 
   forms::Ui& ui_;
   MainControls sections_;
+  engine::CalculationSheet sheet_;
 };
 
 }  // namespace window
