@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
+#include "forms/simple_controls.h"
 #include "main_window/window_fixture.h"
 #include "window/library_state.h"
 
@@ -13,7 +15,8 @@ using testsupport::MainWindowTest;
 class SheetTest : public MainWindowTest {
  protected:
   void Start(const std::string& store, const std::string& label, const std::string& filo) {
-    WriteSettings({{"SUPORTE", support}, {"VERENDA", host}, {"GB-LUMEN", host}});
+    WriteSettings(
+        {{"SUPORTE", support}, {"VERENDA", host}, {"GB-LUMEN", host}, {"RODAFINA", host}});
     std::string script = Fill("callproc Cálculos {host} CAIXA x\n");
     if (store != "MIRAVE") script += "select eLojas " + store + "\n";
     ASSERT_EQ(session.Run(script + "type eCodigo 1234567\n").status, 0);
@@ -105,3 +108,63 @@ TEST_F(SheetTest, KeysMoveThroughTheSheet) {
 }
 
 }  // namespace
+
+TEST_F(SheetTest, LeavingTheCashPriceDerivesTheTermAndCounterPrices) {
+  Start("VERENDA", "PEDAL", "B");
+  // Unchecking "Preço Padrão" goes back to the code field, as the option's action does.
+  EXPECT_EQ(Run("click chPrecoPadrao\ntype VlCalculado1 97\nkey Enter\n"
+                "print VlCalculado1 VlCalculado2 VlCalculado3 VlCalculado4 VlBalcao5 VlBalcao6\n"
+                "print eCusto eDifBalcao1 eDifBalcao2\n"),
+            "VlCalculado1 = 97,00\nVlCalculado2 = 100,00\nVlCalculado3 = 105,26\n"
+            "VlCalculado4 = 105,26\nVlBalcao5 = 108,42\nVlBalcao6 = 113,68\n"
+            // The margins follow the cost the recalculation wrote.
+            "eCusto = 28,75\neDifBalcao1 = 73,48\neDifBalcao2 = 74,71\n");
+  EXPECT_TRUE(session.Window().SheetEdited);
+}
+
+TEST_F(SheetTest, ALaterTermsPriceIsSnappedAboveThePreviousOne) {
+  SetStandardPrices({10, 15, 20, 25});
+  Start("VERENDA", "PEDAL", "B");
+  window::TFormPrincipal& main = session.Window();
+  EXPECT_EQ(Run("type VlCalculado1 16\nfocus eNF\nprint VlCalculado1 VlCalculado2\n"),
+            "VlCalculado1 = 15,00\nVlCalculado2 = 20,00\n");
+  main.SheetEdited = false;
+  // 16 would snap to 15, the cash price, so it goes one standard price further up.
+  EXPECT_EQ(Run("type VlCalculado2 16\ntype VlCalculado3 12\ntype VlCalculado4 9\nfocus eNF\n"
+                "print VlCalculado2 VlCalculado3 VlCalculado4 eLucro\n"),
+            "VlCalculado2 = 20,00\nVlCalculado3 = 25,00\nVlCalculado4 = 9,00\n"
+            "eLucro = " +
+                main.Sections().results.eLucro.Text() + "\n");
+  EXPECT_TRUE(main.SheetEdited);
+}
+
+TEST_F(SheetTest, TheExitIcmsTheUserTypedIsShownOnlyInItsField) {
+  // The store rewrites 9 at every run without locking the field.
+  Start("RODAFINA", "PEDAL", "B");
+  EXPECT_EQ(Run("type VlCalculado1 100\ntype eICMS_Saida 12\nfocus eNF\n"
+                "print eICMS_Saida vICMS_Saida\nfocus eICMS_Saida\nprint eICMS_Saida\n"),
+            "eICMS_Saida = 9,00\nvICMS_Saida = 9,0000\neICMS_Saida = 12,00\n");
+}
+
+TEST_F(SheetTest, EnteringTheFreightDropsTheEntryIcmsOfASubstitution) {
+  Start("VERENDA", "PEDAL", "B");
+  // As a recalled calculation leaves them, with the focus coming from the code.
+  engine::PurchaseSection& purchase = session.Window().Sections().purchase;
+  purchase.eNF.SetValue(100);
+  purchase.eICMS_Entrada.SetValue(5);
+  purchase.eSubstituicao.SetValue(8);
+  EXPECT_EQ(Run("focus eFrete\nprint eICMS_Entrada vICMS_Entrada vSubstituicao\n"),
+            "eICMS_Entrada = 0,00\nvICMS_Entrada = 0,0000\nvSubstituicao = 8,0000\n");
+}
+
+TEST_F(SheetTest, AChangedDollarQuoteDatesItselfToday) {
+  Start("VERENDA", "PEDAL", "B");
+  engine::PurchaseSection& purchase = session.Window().Sections().purchase;
+  purchase.eDolar.SetVisible(true);
+  const auto old = std::chrono::year(2020) / 1 / 2;
+  for (forms::DatePicker* date : purchase.quote_dates) date->SetDate(old);
+  Run("type eDolarNegociado 5,25\nfocus eDtDolarNegociado\nfocus eDolarPago\n"
+      "focus eDtDolarPago\n");
+  EXPECT_EQ(purchase.eDtDolarNegociado.Date(), forms::Today());
+  EXPECT_EQ(purchase.eDtDolarPago.Date(), old);
+}
