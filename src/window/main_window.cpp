@@ -28,15 +28,7 @@ TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrin
              .memories = Memories,
              .standard_prices = Shared().StandardPrices,
              .ui = ui} {
-  if (attach) attach(*this);
   OnError = [this](std::exception_ptr error) { ReportError(error); };
-  HeaderSection& header = sections_.header;
-  header.lblProduto.SetCaption("");
-  header.lblItens.SetCaption("");
-  header.lblCodigo.SetCaption("");
-  header.eCodigo.SetAlignment(forms::Alignment::Right);
-  if (hooks.ResetPromotionalTables) hooks.ResetPromotionalTables();
-
   SetKeyPreview(true);
   OnKeyDown = [this](forms::KeyEvent& event) { OnKey(event); };
   // Activation errors end that activation's start-up and are reported like any event's.
@@ -46,6 +38,15 @@ TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrin
   WireOptions();
   WireStoreBox();
   WireSheetEvents(*this);
+  // Last, so that a subsystem's handlers stand beside the window's own.
+  if (attach) attach(*this);
+
+  HeaderSection& header = sections_.header;
+  header.lblProduto.SetCaption("");
+  header.lblItens.SetCaption("");
+  header.lblCodigo.SetCaption("");
+  header.eCodigo.SetAlignment(forms::Alignment::Right);
+  if (hooks.ResetPromotionalTables) hooks.ResetPromotionalTables();
 }
 
 TFormPrincipal::~TFormPrincipal() = default;

@@ -31,7 +31,8 @@ struct MainWindowHooks {
 // workflow (keys, button states, store box, options, status line, history controls).
 class TFormPrincipal : public forms::Form {
  public:
-  // `attach` lets the subsystems set their hooks and handlers before the window is prepared.
+  // `attach` lets the subsystems set their hooks and handlers once the window has wired its
+  // own, before the window is prepared.
   TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrincipal&)>& attach = {});
   ~TFormPrincipal() override;
 
