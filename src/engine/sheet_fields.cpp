@@ -7,7 +7,7 @@ using enum forms::ControlKind;
 using enum forms::NumberKind;
 
 // Read-only fields are never typed, so the keyboard passes them by, as a locked field.
-constexpr forms::ControlSpec kPurchaseTable[] = {
+constexpr forms::ControlEntry kPurchaseTable[] = {
     {.name = "eNF", .kind = NumericEdit, .caption = "&Nota Fiscal", .number = Money},
     {.name = "ePedido", .kind = NumericEdit, .caption = "Pedido", .number = Money},
     {.name = "eIPI_Entrada", .kind = NumericEdit, .caption = "IPI", .number = Rate},
@@ -80,7 +80,7 @@ constexpr forms::ControlSpec kPurchaseTable[] = {
     {.name = "eDtDolarRecalculado", .kind = DatePicker, .parent = "eDolar"},
 };
 
-constexpr forms::ControlSpec kSaleTaxTable[] = {
+constexpr forms::ControlEntry kSaleTaxTable[] = {
     {.name = "eCAT", .kind = NumericEdit, .caption = "CAT", .number = Rate},
     {.name = "eIPI_Saida", .kind = NumericEdit, .caption = "IPI", .number = Rate},
     {.name = "vIPI_Saida",
@@ -145,7 +145,7 @@ constexpr forms::ControlSpec kSaleTaxTable[] = {
      .tab_stop = false},
 };
 
-constexpr forms::ControlSpec kResultTable[] = {
+constexpr forms::ControlEntry kResultTable[] = {
     {.name = "eValorFabrica",
      .kind = NumericEdit,
      .caption = "Valor de Fábrica",
@@ -169,7 +169,7 @@ constexpr forms::ControlSpec kResultTable[] = {
 
 // The current and head-store columns stand in the rows of the calculated prices, whose
 // captions name the terms.
-constexpr forms::ControlSpec kPriceTable[] = {
+constexpr forms::ControlEntry kPriceTable[] = {
     {.name = "VlCalculado1", .kind = NumericEdit, .caption = "A Vista", .number = Money},
     {.name = "VlCalculado2", .kind = NumericEdit, .caption = "30 dias", .number = Money},
     {.name = "VlCalculado3", .kind = NumericEdit, .caption = "30 60 dias", .number = Money},
@@ -218,10 +218,10 @@ constexpr forms::ControlSpec kPriceTable[] = {
 
 }  // namespace
 
-std::span<const forms::ControlSpec> PurchaseSection::Table() { return kPurchaseTable; }
-std::span<const forms::ControlSpec> SaleTaxSection::Table() { return kSaleTaxTable; }
-std::span<const forms::ControlSpec> ResultSection::Table() { return kResultTable; }
-std::span<const forms::ControlSpec> PriceSection::Table() { return kPriceTable; }
+std::span<const forms::ControlEntry> PurchaseSection::Table() { return kPurchaseTable; }
+std::span<const forms::ControlEntry> SaleTaxSection::Table() { return kSaleTaxTable; }
+std::span<const forms::ControlEntry> ResultSection::Table() { return kResultTable; }
+std::span<const forms::ControlEntry> PriceSection::Table() { return kPriceTable; }
 
 PurchaseSection::PurchaseSection(forms::SectionBinder& b)
     : eNF(b.Bind<forms::NumericEdit>("eNF")),

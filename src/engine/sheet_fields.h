@@ -17,7 +17,7 @@ namespace engine {
 // amounts, and the dollar rates and quotes of imported goods.
 struct PurchaseSection {
   explicit PurchaseSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::NumericEdit& eNF;
   forms::NumericEdit& ePedido;
@@ -54,7 +54,7 @@ struct PurchaseSection {
 // The taxes and charges on the sale: each rate with its amount, and the CAT share of the base.
 struct SaleTaxSection {
   explicit SaleTaxSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::NumericEdit& eCAT;
   forms::NumericEdit& eIPI_Saida;
@@ -81,7 +81,7 @@ struct SaleTaxSection {
 // value and the profit margin of the cash price.
 struct ResultSection {
   explicit ResultSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::NumericEdit& eValorFabrica;
   forms::NumericEdit& eCusto;
@@ -94,7 +94,7 @@ struct ResultSection {
 // promotion numbers kept with the prices.
 struct PriceSection {
   explicit PriceSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::NumericEdit& VlCalculado1;
   forms::NumericEdit& VlCalculado2;

@@ -12,13 +12,13 @@
 namespace forms {
 namespace {
 
-Control& Create(Form& form, const ControlSpec& spec) {
-  std::string name(spec.name);
-  switch (spec.kind) {
+Control& Create(Form& form, const ControlEntry& entry) {
+  std::string name(entry.name);
+  switch (entry.kind) {
     case ControlKind::Edit:
       return form.Add<Edit>(std::move(name));
     case ControlKind::NumericEdit:
-      return form.Add<NumericEdit>(std::move(name), spec.number);
+      return form.Add<NumericEdit>(std::move(name), entry.number);
     case ControlKind::Label:
       return form.Add<Label>(std::move(name));
     case ControlKind::CheckBox:
@@ -40,49 +40,49 @@ Control& Create(Form& form, const ControlSpec& spec) {
     case ControlKind::PopupMenu:
       return form.Add<PopupMenu>(std::move(name));
     case ControlKind::MenuItem:
-      return form.Add<MenuItem>(std::move(name), form.Get<PopupMenu>(spec.parent));
+      return form.Add<MenuItem>(std::move(name), form.Get<PopupMenu>(entry.parent));
     case ControlKind::Grid:
       return form.Add<Grid>(std::move(name));
   }
   throw FormError("Control '" + name + "' has no kind");
 }
 
-void Apply(Form& form, const ControlSpec& spec, Control& control) {
-  if (!spec.parent.empty() && spec.kind != ControlKind::MenuItem) {
-    control.SetParent(&form.Get<Container>(spec.parent));
+void Apply(Form& form, const ControlEntry& entry, Control& control) {
+  if (!entry.parent.empty() && entry.kind != ControlKind::MenuItem) {
+    control.SetParent(&form.Get<Container>(entry.parent));
   }
-  if (spec.tab_order >= 0) control.SetTabOrder(spec.tab_order);
-  control.SetHint(std::string(spec.hint));
-  control.SetTabStop(spec.tab_stop && control.TabStop());
+  if (entry.tab_order >= 0) control.SetTabOrder(entry.tab_order);
+  control.SetHint(std::string(entry.hint));
+  control.SetTabStop(entry.tab_stop && control.TabStop());
   if (auto* edit = dynamic_cast<Edit*>(&control)) {
     // A numeric edit's caption is its label; its text starts as its kind's zero.
-    if (spec.kind == ControlKind::NumericEdit) {
-      control.SetCaption(std::string(spec.caption));
+    if (entry.kind == ControlKind::NumericEdit) {
+      control.SetCaption(std::string(entry.caption));
     } else {
-      edit->SetText(std::string(spec.caption));
+      edit->SetText(std::string(entry.caption));
     }
-    edit->SetReadOnly(spec.read_only);
-    if (spec.alignment) edit->SetAlignment(*spec.alignment);
-    edit->SetMaxLength(spec.max_length);
+    edit->SetReadOnly(entry.read_only);
+    if (entry.alignment) edit->SetAlignment(*entry.alignment);
+    edit->SetMaxLength(entry.max_length);
   } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
-    std::vector<std::string> items(spec.items.begin(), spec.items.end());
-    combo->SetStyle(spec.combo_style);
+    std::vector<std::string> items(entry.items.begin(), entry.items.end());
+    combo->SetStyle(entry.combo_style);
     combo->SetItems(std::move(items));
-    combo->SetText(std::string(spec.caption));
+    combo->SetText(std::string(entry.caption));
   } else {
-    control.SetCaption(std::string(spec.caption));
+    control.SetCaption(std::string(entry.caption));
   }
   // Set by program before any handler is wired, so no click runs here.
-  if (auto* box = dynamic_cast<CheckBox*>(&control)) box->SetChecked(spec.checked);
-  if (auto* radio = dynamic_cast<RadioButton*>(&control)) radio->SetChecked(spec.checked);
-  control.SetEnabled(spec.enabled);
-  control.SetVisible(spec.visible);
+  if (auto* box = dynamic_cast<CheckBox*>(&control)) box->SetChecked(entry.checked);
+  if (auto* radio = dynamic_cast<RadioButton*>(&control)) radio->SetChecked(entry.checked);
+  control.SetEnabled(entry.enabled);
+  control.SetVisible(entry.visible);
 }
 
 }  // namespace
 
-void AddControls(Form& form, std::span<const ControlSpec> table) {
-  for (const ControlSpec& spec : table) Apply(form, spec, Create(form, spec));
+void AddControls(Form& form, std::span<const ControlEntry> table) {
+  for (const ControlEntry& entry : table) Apply(form, entry, Create(form, entry));
 }
 
 }  // namespace forms

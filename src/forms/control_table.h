@@ -17,7 +17,7 @@ namespace forms {
 
 // One control of a window as data: what it is and how it starts. Windows declare their
 // controls as tables of these, one table per section, and create them with AddControls.
-struct ControlSpec {
+struct ControlEntry {
   std::string_view name;
   ControlKind kind = ControlKind::Label;
   // A panel or group box of the same window, created before; for a menu item, its popup menu.
@@ -27,21 +27,21 @@ struct ControlSpec {
   std::string_view caption = {};
   std::string_view hint = {};
   NumberKind number = NumberKind::Money;  // numeric edits only
-  int tab_order = -1;  // -1: the order of the table within its parent
+  int tab_order = -1;                     // -1: the order of the table within its parent
   bool visible = true;
   bool enabled = true;
   bool checked = false;
   bool read_only = false;
   bool tab_stop = true;
-  std::optional<Alignment> alignment = {};  // the kind's own when none
-  int max_length = 0;  // 0: no limit
+  std::optional<Alignment> alignment = {};             // the kind's own when none
+  int max_length = 0;                                  // 0: no limit
   std::initializer_list<std::string_view> items = {};  // combo boxes
   ComboStyle combo_style = ComboStyle::DropDown;
 };
 
 // Creates the controls in table order. A name taken already, or a parent that is no container
 // (a popup menu for a menu item) of the form, throws FormError.
-void AddControls(Form& form, std::span<const ControlSpec> table);
+void AddControls(Form& form, std::span<const ControlEntry> table);
 
 // Typed access to a window section's controls, recording which names a section binds so that a
 // test can prove each table and its section struct agree.

@@ -7,7 +7,7 @@ using enum forms::ControlKind;
 
 // Until a product is loaded there is nothing to repeat, calculate or flag; "Calcular" shows
 // only while the calculated option is off.
-constexpr forms::ControlSpec kButtonTable[] = {
+constexpr forms::ControlEntry kButtonTable[] = {
     {.name = "btGravar",
      .kind = Button,
      .caption = "Gravar (F5)",
@@ -29,7 +29,7 @@ constexpr forms::ControlSpec kButtonTable[] = {
 
 }  // namespace
 
-std::span<const forms::ControlSpec> ButtonSection::Table() { return kButtonTable; }
+std::span<const forms::ControlEntry> ButtonSection::Table() { return kButtonTable; }
 
 ButtonSection::ButtonSection(forms::SectionBinder& b)
     : btGravar(b.Bind<forms::Button>("btGravar")),

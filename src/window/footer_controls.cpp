@@ -9,7 +9,7 @@ using enum forms::ControlKind;
 
 // The cells start as the footer shows them cleared. Each block of the general footer repeats
 // the last arrival and the sales rows of one store, named after the store.
-constexpr forms::ControlSpec kFooterTable[] = {
+constexpr forms::ControlEntry kFooterTable[] = {
     // The quantity grid: rows 30, 90, 366 days and transfers; columns Normal, 50 000 to 80 000,
     // À VISTA and Total.
     {.name = "Label32", .caption = "0"},
@@ -284,7 +284,7 @@ PurchasesBlock::PurchasesBlock(forms::SectionBinder& b, std::string_view store)
   }
 }
 
-std::span<const forms::ControlSpec> FooterSection::Table() { return kFooterTable; }
+std::span<const forms::ControlEntry> FooterSection::Table() { return kFooterTable; }
 
 FooterSection::FooterSection(forms::SectionBinder& b)
     : Label32(b.Bind<forms::Label>("Label32")),

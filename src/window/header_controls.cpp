@@ -7,7 +7,7 @@ using enum forms::ControlKind;
 
 // Static rather than constexpr: a combo box's items are an initializer_list, which GCC does
 // not keep in a constant.
-const forms::ControlSpec kHeaderTable[] = {
+const forms::ControlEntry kHeaderTable[] = {
     {.name = "FCaption"},
     // The store keys in the order of the store directory, the head store first.
     {.name = "eLojas",
@@ -34,7 +34,7 @@ const forms::ControlSpec kHeaderTable[] = {
 
 }  // namespace
 
-std::span<const forms::ControlSpec> HeaderSection::Table() { return kHeaderTable; }
+std::span<const forms::ControlEntry> HeaderSection::Table() { return kHeaderTable; }
 
 HeaderSection::HeaderSection(forms::SectionBinder& b)
     : FCaption(b.Bind<forms::Label>("FCaption")),

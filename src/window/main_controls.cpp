@@ -4,7 +4,7 @@ namespace window {
 namespace {
 
 forms::Form& CreateControls(forms::Form& form) {
-  for (std::span<const forms::ControlSpec> table : MainControlTables()) {
+  for (std::span<const forms::ControlEntry> table : MainControlTables()) {
     forms::AddControls(form, table);
   }
   return form;
@@ -29,7 +29,7 @@ MainControls::MainControls(forms::Form& form)
 // The order is the tab order of the window's top level: the header and the sheet first. The
 // promotional panel comes last because its copies in the general footer sit in the footer's
 // blocks.
-std::vector<std::span<const forms::ControlSpec>> MainControlTables() {
+std::vector<std::span<const forms::ControlEntry>> MainControlTables() {
   return {HeaderSection::Table(),          engine::PurchaseSection::Table(),
           engine::SaleTaxSection::Table(), engine::ResultSection::Table(),
           engine::PriceSection::Table(),   OutOfStateSection::Table(),

@@ -22,7 +22,7 @@ namespace window {
 // and the window's own caption.
 struct HeaderSection {
   explicit HeaderSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::Label& FCaption;
   forms::ComboBox& eLojas;
@@ -46,7 +46,7 @@ struct HeaderSection {
 // The options of the calculation and of the load; all checked when the window opens.
 struct OptionsSection {
   explicit OptionsSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::CheckBox& chCalculado;
   forms::CheckBox& chPrecoPadrao;
@@ -57,7 +57,7 @@ struct OptionsSection {
 
 struct ButtonSection {
   explicit ButtonSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::Button& btGravar;
   forms::Button& btRepetir;
@@ -70,7 +70,7 @@ struct ButtonSection {
 // The status line, the batch progress, and the history controls that are never shown.
 struct StatusSection {
   explicit StatusSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::Panel& Panel1;
   forms::ProgressBar& eProgressBar;
@@ -83,7 +83,7 @@ struct StatusSection {
 
 struct OutOfStateSection {
   explicit OutOfStateSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::NumericEdit& vlrFora1;
   forms::NumericEdit& vlrFora2;
@@ -123,7 +123,7 @@ struct PurchasesBlock {
 // footer panel with its five store blocks.
 struct FooterSection {
   explicit FooterSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::Label& Label32;
   forms::Label& Label33;
@@ -215,7 +215,7 @@ struct PromotionalMirror {
 // blocks of the general footer, whose code labels act as the panel's.
 struct PromotionalSection {
   explicit PromotionalSection(forms::SectionBinder& b);
-  static std::span<const forms::ControlSpec> Table();
+  static std::span<const forms::ControlEntry> Table();
 
   forms::Panel& panPromocoes;
   forms::CheckBox& cb50000;
@@ -300,6 +300,6 @@ struct MainControls {
 };
 
 // The tables in creation order (containers before their children), for views and tests.
-std::vector<std::span<const forms::ControlSpec>> MainControlTables();
+std::vector<std::span<const forms::ControlEntry>> MainControlTables();
 
 }  // namespace window

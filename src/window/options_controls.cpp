@@ -5,7 +5,7 @@ namespace {
 
 using enum forms::ControlKind;
 
-constexpr forms::ControlSpec kOptionsTable[] = {
+constexpr forms::ControlEntry kOptionsTable[] = {
     {.name = "chCalculado", .kind = CheckBox, .caption = "Exibir calculado", .checked = true},
     {.name = "chPrecoPadrao", .kind = CheckBox, .caption = "Preço Padrão", .checked = true},
     {.name = "ePrecoMinimo", .kind = CheckBox, .caption = "Preço Mínimo", .checked = true},
@@ -18,7 +18,7 @@ constexpr forms::ControlSpec kOptionsTable[] = {
 
 }  // namespace
 
-std::span<const forms::ControlSpec> OptionsSection::Table() { return kOptionsTable; }
+std::span<const forms::ControlEntry> OptionsSection::Table() { return kOptionsTable; }
 
 OptionsSection::OptionsSection(forms::SectionBinder& b)
     : chCalculado(b.Bind<forms::CheckBox>("chCalculado")),

@@ -7,7 +7,7 @@ using enum forms::ControlKind;
 using enum forms::NumberKind;
 
 // The column "Valor p/ fora": read-only and passed by the keyboard until a load opens it.
-constexpr forms::ControlSpec kOutOfStateTable[] = {
+constexpr forms::ControlEntry kOutOfStateTable[] = {
     {.name = "vlrFora1",
      .kind = NumericEdit,
      .caption = "A Vista",
@@ -37,7 +37,7 @@ constexpr forms::ControlSpec kOutOfStateTable[] = {
 
 }  // namespace
 
-std::span<const forms::ControlSpec> OutOfStateSection::Table() { return kOutOfStateTable; }
+std::span<const forms::ControlEntry> OutOfStateSection::Table() { return kOutOfStateTable; }
 
 OutOfStateSection::OutOfStateSection(forms::SectionBinder& b)
     : vlrFora1(b.Bind<forms::NumericEdit>("vlrFora1")),

@@ -12,7 +12,7 @@ using enum forms::NumberKind;
 // product with versions is loaded. The mirrors come after the footer's blocks they sit in; each
 // block's code labels are given per table, 50.000 to 90.000. Static rather than constexpr for the
 // items of eAutomatico, as the header's table.
-const forms::ControlSpec kPromotionalTable[] = {
+const forms::ControlEntry kPromotionalTable[] = {
     {.name = "panPromocoes", .kind = Panel},
     {.name = "cb50000",
      .kind = CheckBox,
@@ -262,7 +262,7 @@ PromotionalMirror::PromotionalMirror(forms::SectionBinder& b, std::string_view s
   }
 }
 
-std::span<const forms::ControlSpec> PromotionalSection::Table() { return kPromotionalTable; }
+std::span<const forms::ControlEntry> PromotionalSection::Table() { return kPromotionalTable; }
 
 PromotionalSection::PromotionalSection(forms::SectionBinder& b)
     : panPromocoes(b.Bind<forms::Panel>("panPromocoes")),

@@ -27,11 +27,11 @@ void EnterMovesOn(forms::Control& field) {
 
 void WireKeys(TFormPrincipal& window) {
   MainControls& controls = window.Sections();
-  for (const std::span<const forms::ControlSpec> table :
+  for (const std::span<const forms::ControlEntry> table :
        {engine::PurchaseSection::Table(), engine::SaleTaxSection::Table(),
         engine::ResultSection::Table(), engine::PriceSection::Table()}) {
-    for (const forms::ControlSpec& spec : table) {
-      if (spec.kind == forms::ControlKind::NumericEdit) EnterMovesOn(window.Get(spec.name));
+    for (const forms::ControlEntry& entry : table) {
+      if (entry.kind == forms::ControlKind::NumericEdit) EnterMovesOn(window.Get(entry.name));
     }
   }
   EnterMovesOn(controls.header.eData);

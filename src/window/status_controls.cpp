@@ -5,7 +5,7 @@ namespace {
 
 using enum forms::ControlKind;
 
-constexpr forms::ControlSpec kStatusTable[] = {
+constexpr forms::ControlEntry kStatusTable[] = {
     {.name = "Panel1",
      .kind = Panel,
      .caption = "Valores para fora do Estado (UF)",
@@ -25,7 +25,7 @@ constexpr forms::ControlSpec kStatusTable[] = {
 
 }  // namespace
 
-std::span<const forms::ControlSpec> StatusSection::Table() { return kStatusTable; }
+std::span<const forms::ControlEntry> StatusSection::Table() { return kStatusTable; }
 
 StatusSection::StatusSection(forms::SectionBinder& b)
     : Panel1(b.Bind<forms::Panel>("Panel1")),

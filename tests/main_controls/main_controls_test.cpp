@@ -25,9 +25,9 @@ class MainControlsTest : public ::testing::Test {
 TEST_F(MainControlsTest, EveryControlIsInOneTableAndBoundByExactlyOneSection) {
   std::map<std::string, int> declared;
   std::size_t rows = 0;
-  for (std::span<const forms::ControlSpec> table : MainControlTables()) {
-    for (const forms::ControlSpec& spec : table) {
-      ++declared[std::string(spec.name)];
+  for (std::span<const forms::ControlEntry> table : MainControlTables()) {
+    for (const forms::ControlEntry& entry : table) {
+      ++declared[std::string(entry.name)];
       ++rows;
     }
   }
