@@ -6,12 +6,14 @@
 
 #include "db/installation.h"
 #include "main_window/window_fixture.h"
+#include "support/files.h"
 #include "support/rows.h"
 #include "window/library_state.h"
 
 namespace {
 
 using testsupport::MainWindowTest;
+using testsupport::ReadFile;
 
 TEST_F(MainWindowTest, StartUpPreparesTheWindowOnTheHostsDatabase) {
   Grant("PERMISSAO_CALCULO", "CAIXA");

@@ -7,12 +7,14 @@
 
 #include "db/installation.h"
 #include "main_window/window_fixture.h"
+#include "support/files.h"
 #include "support/server_test.h"
 #include "window/library_state.h"
 
 namespace {
 
 using testsupport::MainWindowTest;
+using testsupport::ReadFile;
 using testsupport::ScriptToken;
 
 // The attachment the connection holds: a new one after every reconnection.

@@ -1,14 +1,9 @@
 #include "main_window/window_fixture.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "db/installation.h"
+#include "support/files.h"
 #include "support/rows.h"
 #include "window/library_state.h"
 
@@ -20,12 +15,6 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
        at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
-}
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 }  // namespace
@@ -72,25 +61,10 @@ std::string MainWindowTest::OpenFile(db::Connection& connection) {
   return connection.Query("select mon$database_name as name from mon$database")[0].Text("name");
 }
 
-std::string MainWindowTest::ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string MainWindowTest::RunDriver(const std::string& script) const {
-  const std::string command = ShellQuoted(CALCPROD_CLI) + " --host-dir " +
-                              ShellQuoted(Folder().string()) + " " + ShellQuoted(script) + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run " + command;
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-    output.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  return output + "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "\n";
+  const CommandResult result = RunCommand(ShellQuote(CALCPROD_CLI) + " --host-dir " +
+                                          ShellQuote(Folder().string()) + " " + ShellQuote(script));
+  return result.output + "exit " + std::to_string(result.status) + "\n";
 }
 
 }  // namespace testsupport

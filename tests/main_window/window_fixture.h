@@ -30,7 +30,6 @@ class MainWindowTest : public DatabaseTest {
   std::filesystem::path Log() const { return Folder() / "KOAError.log"; }
   // The file the connection has open.
   static std::string OpenFile(db::Connection& connection);
-  static std::string ReadFile(const std::filesystem::path& path);
   // Runs the calcprod-cli program on the script with the test's folder as its host folder;
   // its output and error, then "exit N".
   std::string RunDriver(const std::string& script) const;

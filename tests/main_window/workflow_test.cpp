@@ -11,11 +11,13 @@
 #include "forms/simple_controls.h"
 #include "forms/user_input.h"
 #include "main_window/window_fixture.h"
+#include "support/files.h"
 #include "window/library_state.h"
 
 namespace {
 
 using testsupport::MainWindowTest;
+using testsupport::ReadFile;
 
 constexpr char kButtonStates[] =
     "state btGravar\nstate btRepetir\nstate Button5\nstate btCalcular\nstate btFlags\n"

@@ -1,43 +1,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "support/database_test.h"
+#include "support/files.h"
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Standard output and error of a command.
-std::string Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
-    output.append(buffer.data(), n);
-  }
-  return output;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
+using testsupport::RunCommand;
+using testsupport::ShellQuote;
 
 TEST(PluginExports, DescriptionCategoryAndIcons) {
   void* library = dlopen(CALCPROD_PLUGIN, RTLD_NOW | RTLD_LOCAL);
@@ -64,7 +42,8 @@ TEST(PluginExports, DescriptionCategoryAndIcons) {
 }
 
 TEST(PluginExports, NoOtherFunctionIsExported) {
-  std::istringstream symbols(Output("nm -D --defined-only " + Quoted(CALCPROD_PLUGIN)));
+  std::istringstream symbols(
+      RunCommand("nm -D --defined-only " + ShellQuote(CALCPROD_PLUGIN)).output);
   std::set<std::string> functions;
   std::string line;
   while (std::getline(symbols, line)) {
@@ -82,10 +61,11 @@ class PluginHost : public testsupport::DatabaseTest {
   // Runs a host program on a folder of its own, calling the entry once per database.
   std::string RunHost(const char* host, const std::string& caption,
                       std::initializer_list<std::string> databases) {
-    std::string command = "CALCPROD_HOST_DIR=" + Quoted(Folder().string()) + " " + Quoted(host) +
-                          " " + Quoted(CALCPROD_PLUGIN) + " " + Quoted(caption) + " SYSDBA x";
-    for (const std::string& database : databases) command += " " + Quoted(database);
-    return Output(command);
+    std::string command = "CALCPROD_HOST_DIR=" + ShellQuote(Folder().string()) + " " +
+                          ShellQuote(host) + " " + ShellQuote(CALCPROD_PLUGIN) + " " +
+                          ShellQuote(caption) + " SYSDBA x";
+    for (const std::string& database : databases) command += " " + ShellQuote(database);
+    return RunCommand(command).output;
   }
   void WriteSettings(const std::string& support) {
     std::ofstream(Folder() / "dbconfig.ini") << "[DB]\nSUPORTE=" << support << "\n";

@@ -17,15 +17,13 @@
 #include "forms/form.h"
 #include "forms/headless_ui.h"
 #include "support/database_test.h"
+#include "support/files.h"
 #include "support/server_test.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 // 15/03/2024 14:05:09 in the local time zone, whatever it is.
 std::chrono::system_clock::time_point FixedTime() {
