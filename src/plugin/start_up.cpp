@@ -12,9 +12,6 @@ namespace {
 
 using SetLibOpenFunction = void (*)(std::int32_t);
 
-// The subsystems' handlers, attached while the window is being created.
-void AttachSubsystems(window::TFormPrincipal&) {}
-
 void Prepare(window::TFormPrincipal& window, const CallArguments& arguments,
              const std::function<void(std::int32_t)>& hand_token_to_host) {
   window.HostToken = arguments.host_token;
@@ -56,7 +53,7 @@ std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     forms::Ui& ui, const CallArguments& arguments,
     const std::function<void(std::int32_t)>& hand_token_to_host) {
   try {
-    auto window = std::make_unique<window::TFormPrincipal>(ui, AttachSubsystems);
+    auto window = std::make_unique<window::TFormPrincipal>(ui);
     Prepare(*window, arguments, hand_token_to_host);
     return window;
   } catch (const forms::ScriptError&) {
