@@ -69,9 +69,11 @@ struct InputDispatch {
   static void Click(Control& control) {
     if (!FocusByClick(control)) return;
     const MouseEvent mouse;
+    // As the classic toolkit does: the click (and a box's new state) comes before the release,
+    // so a release handler sees the state the click made.
     if (control.OnMouseDown) control.OnMouseDown(mouse);
-    if (control.OnMouseUp) control.OnMouseUp(mouse);
     control.ClickedByUser();
+    if (control.OnMouseUp) control.OnMouseUp(mouse);
   }
 
   static void SelectAll(Control& control) { control.SelectAllText(); }

@@ -51,7 +51,7 @@ TEST_F(ControlsTest, UserClickTogglesACheckBoxAndClicksOnce) {
   log.Watch(box);
   UserClick(box);
   EXPECT_TRUE(box.Checked());
-  EXPECT_EQ(log.Take(), (Events{"enter:box", "down:box", "up:box", "click:box"}));
+  EXPECT_EQ(log.Take(), (Events{"enter:box", "down:box", "click:box", "up:box"}));
   UserClick(box);
   EXPECT_FALSE(box.Checked());
   UserCharacter(form, U' ');
@@ -91,7 +91,7 @@ TEST_F(ControlsTest, DisabledOrHiddenControlsDoNotReactToTheUser) {
   }
   EXPECT_FALSE(box.Checked());
   UserClick(label);
-  EXPECT_EQ(log.Take(), (Events{"down:label", "up:label", "click:label"}));
+  EXPECT_EQ(log.Take(), (Events{"down:label", "click:label", "up:label"}));
   EXPECT_EQ(form.Focused(), nullptr) << "a label takes no focus";
 }
 
@@ -112,13 +112,19 @@ TEST_F(ControlsTest, RadioButtonsOfOneParentExcludeEachOther) {
   EXPECT_FALSE(mirave.Checked());
   EXPECT_TRUE(elsewhere.Checked()) << "another group";
   EXPECT_EQ(log.Take(),
-            (Events{"enter:cRodafina", "down:cRodafina", "up:cRodafina", "click:cRodafina"}));
+            (Events{"enter:cRodafina", "down:cRodafina", "click:cRodafina", "up:cRodafina"}));
   UserClick(rodafina);
   EXPECT_TRUE(rodafina.Checked());
   EXPECT_EQ(log.Take(), (Events{"down:cRodafina", "up:cRodafina"}))
       << "an unchanged radio button does not click";
   rodafina.SetChecked(false);
   EXPECT_TRUE(log.Take().empty());
+
+  // The release sees the state the click made, as a footer refilled on release relies on.
+  bool checked_on_release = false;
+  mirave.OnMouseUp = [&](const MouseEvent&) { checked_on_release = mirave.Checked(); };
+  UserClick(mirave);
+  EXPECT_TRUE(checked_on_release);
 }
 
 TEST_F(ControlsTest, ComboSelectionByProgramRunsNoHandler) {
@@ -198,7 +204,7 @@ TEST_F(ControlsTest, MenuItemsClickAndCloseTheirMenu) {
   EXPECT_TRUE(menu.IsOpen());
   UserClick(all);
   EXPECT_FALSE(menu.IsOpen());
-  EXPECT_EQ(log.Take(), (Events{"down:ExibirTodos", "up:ExibirTodos", "click:ExibirTodos"}));
+  EXPECT_EQ(log.Take(), (Events{"down:ExibirTodos", "click:ExibirTodos", "up:ExibirTodos"}));
 }
 
 TEST_F(ControlsTest, ButtonClickByProgramRunsItsHandler) {

@@ -196,7 +196,7 @@ TEST_F(FocusTest, ClickingAButtonMovesTheFocusBeforeTheClick) {
   form.SetFocus(a);
   log.Take();
   UserClick(ok);
-  EXPECT_EQ(log.Take(), (Events{"exit:a", "enter:ok", "down:ok", "up:ok", "click:ok"}));
+  EXPECT_EQ(log.Take(), (Events{"exit:a", "enter:ok", "down:ok", "click:ok", "up:ok"}));
 }
 
 TEST_F(FocusTest, AButtonDisabledByTheExitOfTheFocusedFieldIsNotClicked) {

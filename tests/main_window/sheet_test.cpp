@@ -4,7 +4,7 @@
 #include <string>
 
 #include "forms/simple_controls.h"
-#include "main_window/window_fixture.h"
+#include "window_support/window_fixture.h"
 #include "window/library_state.h"
 
 namespace {

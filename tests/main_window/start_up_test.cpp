@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "db/installation.h"
-#include "main_window/window_fixture.h"
+#include "window_support/window_fixture.h"
 #include "support/files.h"
 #include "support/rows.h"
 #include "window/library_state.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/installation.h"
-#include "main_window/window_fixture.h"
+#include "window_support/window_fixture.h"
 #include "support/files.h"
 #include "support/server_test.h"
 #include "window/library_state.h"

@@ -10,7 +10,7 @@
 #include "forms/edit.h"
 #include "forms/simple_controls.h"
 #include "forms/user_input.h"
-#include "main_window/window_fixture.h"
+#include "window_support/window_fixture.h"
 #include "support/files.h"
 #include "window/library_state.h"
 

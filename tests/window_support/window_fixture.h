@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "main_window/window_session.h"
+#include "window_support/window_session.h"
 #include "support/database_test.h"
 
 namespace testsupport {

@@ -1,4 +1,4 @@
-#include "main_window/window_session.h"
+#include "window_support/window_session.h"
 
 #include <memory>
 #include <stdexcept>

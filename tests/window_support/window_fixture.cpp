@@ -1,4 +1,4 @@
-#include "main_window/window_fixture.h"
+#include "window_support/window_fixture.h"
 
 #include <fstream>
 
