@@ -10,6 +10,7 @@
 
 #include "forms/buttons.h"
 #include "forms/combo_box.h"
+#include "forms/dates.h"
 #include "forms/edit.h"
 #include "forms/errors.h"
 #include "forms/grid.h"
@@ -88,13 +89,6 @@ std::string_view ButtonsName(forms::Buttons buttons) {
   return "OK";
 }
 
-std::string DateText(std::chrono::year_month_day date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(date.day()),
-                static_cast<unsigned>(date.month()), static_cast<int>(date.year()));
-  return text;
-}
-
 std::string PrintedText(const forms::Control& control) {
   if (const auto* edit = dynamic_cast<const forms::Edit*>(&control)) return edit->Text();
   if (const auto* combo = dynamic_cast<const forms::ComboBox*>(&control)) return combo->Text();
@@ -105,7 +99,7 @@ std::string PrintedText(const forms::Control& control) {
     return radio->Checked() ? "checked" : "unchecked";
   }
   if (const auto* picker = dynamic_cast<const forms::DatePicker*>(&control)) {
-    return DateText(picker->Date());
+    return forms::FormatDate(picker->Date());
   }
   if (const auto* bar = dynamic_cast<const forms::ProgressBar*>(&control)) {
     return std::to_string(bar->Position());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,30 @@ struct ProductClass {
   friend bool operator==(const ProductClass&, const ProductClass&) = default;
 };
 
-// What the calculation reads of the loaded product's row.
+// What the calculation and the save read of the loaded product: its normal row's fiscal
+// facts, its minimum prices, its versions and its promotion flags. Replaced by every load.
 struct ProductFacts {
   std::string Filo;  // "M", "O", "B", ...
   int Origem = 0;    // 1: imported
   std::string CST_ICMS;
+  std::string CST_PIS;
   double Ipi_saida = 0;
+  std::string Nome;
+  std::string Classe;
   double Preco_Minimo = 0;
   double Preco_Minimo2 = 0;
+  // The row's CAT share, 100 for none.
+  double LoadedCat = 0;
+  double Custo_Filial = 0;
+  std::int64_t Codigo_Referencia = 0;
+  // The codes of the product's versions in the tables 50.000 to 90.000, empty for none.
+  std::string cod50, cod60, cod70, cod80, cod90;
+  // The promotion flags of the normal product.
+  int Flag1 = 0, Flag2 = 0, Flag3 = 0, Flag4 = 0, Flag5 = 0, Flag6 = 0;
+  std::string FlagAbc;
+  // The promotion number (flag2) and commission (flag1) as loaded.
+  int LoadedPromotion = 0;
+  int LoadedCommission = 0;
 };
 
 // Set by the product load; read by every calculation.

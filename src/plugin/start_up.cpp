@@ -6,6 +6,7 @@
 
 #include "forms/errors.h"
 #include "window/library_state.h"
+#include "workspace/workspace.h"
 
 namespace plugin {
 namespace {
@@ -53,7 +54,7 @@ std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     forms::Ui& ui, const CallArguments& arguments,
     const std::function<void(std::int32_t)>& hand_token_to_host) {
   try {
-    auto window = std::make_unique<window::TFormPrincipal>(ui);
+    auto window = std::make_unique<window::TFormPrincipal>(ui, workspace::AttachWorkspace);
     Prepare(*window, arguments, hand_token_to_host);
     return window;
   } catch (const forms::ScriptError&) {

@@ -38,6 +38,7 @@ class TFormPrincipal : public forms::Form {
 
   forms::Ui& UserInterface() const { return ui_; }
   MainControls& Sections() { return sections_; }
+  const MainControls& Sections() const { return sections_; }
   engine::CalculationSheet& Sheet() { return sheet_; }
 
   // The window's one connection; every statement goes to the database it points at.
@@ -53,6 +54,8 @@ class TFormPrincipal : public forms::Form {
   // The save's out-of-state pass ran since the entry date was last entered.
   bool OutOfStatePassDone = false;
   bool TableClicksEnabled = false;
+  // The entry ICMS of a product without a calculation record.
+  double DefaultEntryIcms = 0;
   bool WriteTableRows = false;
   std::int32_t HostToken = 0;
   // The width the window is laid out for; the view reports the real one.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "forms/simple_controls.h"
-#include "window_support/window_fixture.h"
 #include "window/library_state.h"
+#include "window_support/window_fixture.h"
 
 namespace {
 
@@ -15,8 +15,11 @@ using testsupport::MainWindowTest;
 class SheetTest : public MainWindowTest {
  protected:
   void Start(const std::string& store, const std::string& label, const std::string& filo) {
-    WriteSettings(
-        {{"SUPORTE", support}, {"VERENDA", host}, {"GB-LUMEN", host}, {"RODAFINA", host}});
+    WriteSettings({{"SUPORTE", support},
+                   {"MIRAVE", host},
+                   {"VERENDA", host},
+                   {"GB-LUMEN", host},
+                   {"RODAFINA", host}});
     std::string script = Fill("callproc Cálculos {host} CAIXA x\n");
     if (store != "MIRAVE") script += "select eLojas " + store + "\n";
     ASSERT_EQ(session.Run(script + "type eCodigo 1234567\n").status, 0);
@@ -55,8 +58,10 @@ TEST_F(SheetTest, ATypedEntryIcmsWinsOnlyWhenTheUserChangedIt) {
   // At the head store a positive entry ICMS of a product not of Filo "M" becomes 3,5.
   Start("MIRAVE", "PEDAL ALUMINIO WELLGO", "B");
   window::TFormPrincipal& main = session.Window();
-  // The rate shows 4,00 as a recalled calculation leaves it, and the user comes in from the code.
-  Run("type eNF 100\nfocus eCodigo\n");
+  // The invoice and the rate show what a recalled calculation leaves, and the user comes in
+  // from the code (entering it cleared the sheet).
+  Run("focus eNF\nfocus eCodigo\n");
+  main.Sections().purchase.eNF.SetValue(100);
   main.Sections().purchase.eICMS_Entrada.SetValue(4);
   EXPECT_EQ(Run("type eICMS_Entrada 4\nfocus eNF\nprint eICMS_Entrada\n"),
             "eICMS_Entrada = 3,50\n");
@@ -87,10 +92,10 @@ TEST_F(SheetTest, LeavingACurrentPriceRecalculatesOnlyWhileTheCalculationIsShown
   purchase.eNF.SetValue(100);
   EXPECT_EQ(Run("focus vlMirave1\nprint vIPI_Entrada\n"), "vIPI_Entrada = 10,0000\n");
 
-  Run("click chCalculado\n");
+  // Unchecking the option goes back to the code field, which clears the sheet.
+  Run("click chCalculado\ntype eIPI_Entrada 10\nfocus vlAtual1\n");
   purchase.eNF.SetValue(200);
-  EXPECT_EQ(Run("focus vlAtual1\nfocus vlMirave1\nprint vIPI_Entrada\n"),
-            "vIPI_Entrada = 10,0000\n");
+  EXPECT_EQ(Run("focus vlMirave1\nprint vIPI_Entrada\n"), "vIPI_Entrada = 0,0000\n");
   // "Calcular" recalculates by hand once a product is loaded.
   main.ProductLoadStarted();
   EXPECT_EQ(Run("click btCalcular\nprint vIPI_Entrada\n"), "vIPI_Entrada = 20,0000\n");

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "db/installation.h"
-#include "window_support/window_fixture.h"
 #include "support/files.h"
 #include "support/rows.h"
 #include "window/library_state.h"
+#include "window_support/window_fixture.h"
 
 namespace {
 

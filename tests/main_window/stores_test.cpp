@@ -6,10 +6,10 @@
 #include <string>
 
 #include "db/installation.h"
-#include "window_support/window_fixture.h"
 #include "support/files.h"
 #include "support/server_test.h"
 #include "window/library_state.h"
+#include "window_support/window_fixture.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "forms/edit.h"
 #include "forms/simple_controls.h"
 #include "forms/user_input.h"
-#include "window_support/window_fixture.h"
 #include "support/files.h"
+#include "support/rows.h"
 #include "window/library_state.h"
+#include "window_support/window_fixture.h"
 
 namespace {
 
@@ -100,7 +101,15 @@ TEST_F(WorkflowTest, F6ChangesNothing) {
 }
 
 TEST_F(WorkflowTest, EscGoesToTheCodeFieldAndBackspaceOneControlBack) {
+  // Entering the date loads the code, here from a store that shows no boxes about it.
+  WriteSettings({{"SUPORTE", support}, {"MIRAVE", host}, {"RODAFINA", host}});
+  {
+    db::Connection seeding = Connect(host);
+    testsupport::InsertRow(seeding, "Produtos", {{"Codigo", 1234}, {"Codigo_Referencia", 1234}});
+  }
   Start();
+  Run("select eLojas RODAFINA\n");
+  code_field_entries = 0;
   EXPECT_EQ(Run("focus eNF\nkey Esc\nstate eCodigo\n"),
             "eCodigo: enabled visible editable color=FFFFFF focused\n");
   EXPECT_EQ(code_field_entries, 1);

@@ -22,7 +22,8 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 MainWindowTest::MainWindowTest() {
   db::SetHostFolder(Folder());
   window::Shared() = {};
-  WriteSettings({{"SUPORTE", support}});
+  // The host's database is the head store's.
+  WriteSettings({{"SUPORTE", support}, {"MIRAVE", host}});
 }
 
 MainWindowTest::~MainWindowTest() { window::Shared() = {}; }

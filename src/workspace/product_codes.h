@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace window {
+class TFormPrincipal;
+}
+
+namespace workspace {
+
+// The code an edit or a label shows, read from its digits alone ("3000000 " gives 3000000);
+// std::invalid_argument when it holds no digit or a number beyond the codes' range.
+std::int64_t CodeOf(std::string_view text);
+
+// A typed product code: an integer greater than 0, else 0.
+std::int64_t TypedCode(std::string_view text);
+
+// The normal product's code as the header's lblCodigo shows it.
+std::int64_t NormalCode(const window::TFormPrincipal& window);
+
+}  // namespace workspace

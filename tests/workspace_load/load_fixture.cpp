@@ -1,0 +1,106 @@
+#include "workspace_load/load_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "db/store_directory.h"
+#include "support/rows.h"
+
+namespace testsupport {
+
+std::string LoadTest::StorePath(const std::string& store) {
+  if (store == "MIRAVE") return head;
+  auto found = stores_.find(store);
+  if (found == stores_.end()) {
+    std::string name = db::FindStore(store)->ini_key.data();
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    found = stores_.emplace(store, NewHostDatabase(name)).first;
+  }
+  return found->second;
+}
+
+void LoadTest::Configure(const std::vector<std::string>& stores) {
+  std::ofstream settings(Folder() / "dbconfig.ini", std::ios::binary);
+  settings << "[DB]\r\nSUPORTE=" << support << "\r\nMIRAVE=" << head << "\r\n";
+  for (const std::string& store : stores) {
+    settings << db::FindStore(store)->ini_key << '=' << StorePath(store) << "\r\n";
+  }
+}
+
+void LoadTest::Seed(const std::string& store, const std::string& table, const db::Params& columns) {
+  db::Connection seeding = Connect(StorePath(store));
+  InsertRow(seeding, table, columns);
+}
+
+void LoadTest::SeedProduct(const std::string& store, const db::Params& columns) {
+  db::Params row = {{"Nome", "PEDAL ALUMINIO"}, {"Fabricante", "WELLGO"}, {"Filo", "B"}};
+  for (const db::Param& column : columns) {
+    std::erase_if(row, [&](const db::Param& p) { return p.name == column.name; });
+    row.push_back(column);
+  }
+  Seed(store, "Produtos", row);
+}
+
+void LoadTest::SeedFamily(const std::string& store) {
+  SeedProduct(store, {{"Codigo", 1000123},
+                      {"Codigo_Referencia", 1000123},
+                      {"Tipo", "PECA"},
+                      {"Cor", "PRETO"},
+                      {"Embalagem", "PAR"},
+                      {"Origem_Produto", 0},
+                      {"cst_icms", "000"},
+                      {"cst_pis", "01"},
+                      {"Estoque_Atual", 1234.5},
+                      {"Quant1", 12},
+                      {"Mirave1", 100.0},
+                      {"Mirave2", 103.0},
+                      {"Mirave3", 106.0},
+                      {"Mirave4", 110.0},
+                      {"Mirave5", 98.0},
+                      {"Mirave6", 95.0},
+                      {"Quintela1", 101.0},
+                      {"Quintela2", 104.0},
+                      {"Quintela3", 107.0},
+                      {"Quintela4", 111.0},
+                      {"Custo_Saida", 60.0},
+                      {"Custo_Filial", 55.0},
+                      {"Pis", 1.65},
+                      {"Cofins", 7.6},
+                      {"Cat", 50.0},
+                      {"Despesa", 17.0}});
+  const struct {
+    int code;
+    double price1, price2;
+    int quantity;
+  } versions[] = {
+      {5000123, 90, 91, 3}, {6000123, 85, 86, 4}, {7000123, 80, 81, 5}, {8000123, 75, 76, 6}};
+  for (const auto& v : versions) {
+    SeedProduct(store, {{"Codigo", v.code},
+                        {"Codigo_Referencia", 1000123},
+                        {"Mirave1", v.price1},
+                        {"Mirave2", v.price2},
+                        {"Quintela1", v.price1 + 10},
+                        {"Quintela2", v.price2 + 10},
+                        {"Quant1", v.quantity},
+                        {"Quant2", v.quantity * 2},
+                        {"Quant3", v.quantity * 3},
+                        {"Quant4", v.quantity * 4},
+                        {"Cat", 0.0}});
+  }
+}
+
+std::string LoadTest::Start(const std::string& store, std::vector<std::string> stores) {
+  if (store != "MIRAVE") stores.push_back(store);
+  Configure(stores);
+  std::string script = Fill("callproc Cálculos {host} CAIXA x\n");
+  if (store != "MIRAVE") script += "select eLojas " + store + "\n";
+  return Run(script);
+}
+
+std::string LoadTest::Run(const std::string& script) {
+  const auto result = session.Run(script);
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/value.h"
+#include "window_support/window_fixture.h"
+
+namespace testsupport {
+
+// The main window on a chain whose head store is the host's database, with further store
+// databases made on demand, and a product family to load.
+class LoadTest : public MainWindowTest {
+ protected:
+  // The database of a store key ("MIRAVE" is the host's); made on first use.
+  std::string StorePath(const std::string& store);
+  // Writes dbconfig.ini with the support database, the head store and these stores.
+  void Configure(const std::vector<std::string>& stores);
+  // Inserts a product row into a store's database: a few defaults, then `columns`.
+  void SeedProduct(const std::string& store, const db::Params& columns);
+  // The normal product 1000123 "PEDAL ALUMINIO WELLGO" with its versions 5000123, 6000123,
+  // 7000123 and 8000123 at a store.
+  void SeedFamily(const std::string& store);
+  void Seed(const std::string& store, const std::string& table, const db::Params& columns);
+
+  // Starts the window at the store (the stores named are configured) and returns what showed.
+  std::string Start(const std::string& store, std::vector<std::string> stores = {});
+  // Types the code and presses Enter, which loads it.
+  std::string Load(const std::string& code) {
+    return Run("type eCodigo " + code + "\nkey Enter\n");
+  }
+  std::string Run(const std::string& script);
+
+  // The head store's database: the host's unless a test names another before Start.
+  std::string head = host;
+
+ private:
+  std::map<std::string, std::string> stores_;
+};
+
+}  // namespace testsupport
