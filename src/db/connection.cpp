@@ -15,6 +15,11 @@ struct Connection::Impl {
   std::string user;
   std::string password;
   IAttachment* attachment = nullptr;
+  ConnectionObserver observer;
+
+  void Tell(const ConnectionEvent& event) const {
+    if (observer) observer(event);
+  }
 };
 
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
@@ -55,6 +60,7 @@ void Connection::Open() {
     return fb::Provider()->attachDatabase(status.get(), impl_->path.c_str(),
                                           parameters.size(status), parameters.data(status));
   });
+  impl_->Tell({.kind = ConnectionEvent::Kind::Open, .path = impl_->path});
 }
 
 void Connection::Close() noexcept {
@@ -64,17 +70,22 @@ void Connection::Close() noexcept {
   attachment->detach(&status);
   if (status.getState() & IStatus::STATE_ERRORS) attachment->release();
   status.dispose();
+  impl_->Tell({.kind = ConnectionEvent::Kind::Close});
 }
 
 bool Connection::IsOpen() const { return impl_->attachment != nullptr; }
 
+void Connection::SetObserver(ConnectionObserver observer) { impl_->observer = std::move(observer); }
+
 Rows Connection::Query(std::string_view sql, const Params& params) {
   if (!IsOpen()) throw fb::NotOpenError();
+  impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
   return fb::Run(impl_->attachment, sql, params).rows;
 }
 
 std::uint64_t Connection::Execute(std::string_view sql, const Params& params) {
   if (!IsOpen()) throw fb::NotOpenError();
+  impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
   return fb::Run(impl_->attachment, sql, params).affected;
 }
 

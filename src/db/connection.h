@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,19 @@
 #include "db/value.h"
 
 namespace db {
+
+// What a connection tells its observer: a successful open with the path opened, the close of an
+// open connection, or a statement with its parameters just before it runs (also when it then
+// fails). The views last as long as the call.
+struct ConnectionEvent {
+  enum class Kind { Open, Close, Statement };
+  Kind kind = Kind::Statement;
+  std::string_view path;
+  std::string_view sql;
+  std::span<const Param> params;
+};
+// Must not throw: a close is told from Close, which does not.
+using ConnectionObserver = std::function<void(const ConnectionEvent&)>;
 
 // The window's connection to one database at a time. The path is a Firebird connection
 // string: "host:path" and "host/port:path" go to a server; a path without a colon opens the
@@ -42,6 +57,10 @@ class Connection {
   // statement has ended its transaction by then.
   void Close() noexcept;
   bool IsOpen() const;
+
+  // Replaces the observer; an empty one stops the telling. It moves with the connection and is
+  // told of the close in the destructor too.
+  void SetObserver(ConnectionObserver observer);
 
   // Runs a statement and returns its rows: all rows of a select, the single row of outputs
   // of EXECUTE PROCEDURE or RETURNING, none otherwise.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "db/error.h"
 #include "support/database_test.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -67,6 +70,80 @@ TEST_F(ConnectionTest, PathChangesOnlyWhileClosedAndOpenIsIdempotent) {
   EXPECT_TRUE(moved.IsOpen());
   EXPECT_EQ(moved.Query("select mon$database_name as name from mon$database")[0].Text("name"),
             first);
+}
+
+std::string Described(const db::ConnectionEvent& event) {
+  std::ostringstream out;
+  switch (event.kind) {
+    case db::ConnectionEvent::Kind::Open:
+      out << "open " << event.path;
+      break;
+    case db::ConnectionEvent::Kind::Close:
+      out << "close";
+      break;
+    case db::ConnectionEvent::Kind::Statement:
+      out << event.sql;
+      for (const db::Param& param : event.params) {
+        out << " " << param.name << "=";
+        db::PrintTo(param.value, &out);
+      }
+      break;
+  }
+  return out.str();
+}
+
+TEST_F(ConnectionTest, ObserverIsToldOfEveryOpenCloseAndStatement) {
+  const std::string first = NewEmptyDatabase("first");
+  const std::string second = NewEmptyDatabase("second");
+  std::vector<std::string> told;
+  db::Connection connection;
+  connection.SetCredentials("SYSDBA", "");
+  connection.SetObserver(
+      [&told](const db::ConnectionEvent& event) { told.push_back(Described(event)); });
+  connection.SetPath(first);
+  connection.Open();
+  connection.Open();
+  EXPECT_EQ(
+      connection
+          .Query("select cast(:a as integer) + cast(:b as double precision) as s from rdb$database",
+                 {{"a", 1}, {"b", 2.5}})
+          .at(0)
+          .Double("s"),
+      3.5);
+  connection.Execute("create table t (x varchar(5))");
+  EXPECT_THROW(connection.Execute("insert into t values (:x)", {{"x", "too long"}}),
+               db::DatabaseError);
+  connection.Close();
+  connection.Close();
+  EXPECT_THROW(connection.Query("select 1 from rdb$database"), db::DatabaseError);
+  connection.SetPath((Folder() / "missing.fdb").string());
+  EXPECT_THROW(connection.Open(), db::DatabaseError);
+  connection.SetPath(second);
+  connection.Open();
+  {
+    db::Connection moved = std::move(connection);
+    moved.Query("select 1 as one from rdb$database");
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "open " + first,
+                      "select cast(:a as integer) + cast(:b as double precision) as s from "
+                      "rdb$database a=1 b=2.5 (double)",
+                      "create table t (x varchar(5))",
+                      "insert into t values (:x) x=\"too long\"",
+                      "close",
+                      "open " + second,
+                      "select 1 as one from rdb$database",
+                      "close",
+                  }));
+
+  told.clear();
+  db::Connection quiet = Connect(first);
+  quiet.SetObserver(
+      [&told](const db::ConnectionEvent& event) { told.push_back(Described(event)); });
+  quiet.SetObserver({});
+  quiet.Query("select 1 as one from rdb$database");
+  quiet.Close();
+  EXPECT_TRUE(told.empty());
 }
 
 }  // namespace
