@@ -244,4 +244,13 @@ std::string DigitsOnly(std::string_view text) {
   return digits;
 }
 
+std::string PlainNumber(double x) {
+  constexpr int kSignificant = 15;
+  const double magnitude = std::fabs(x);
+  const int integer_digits = magnitude < 1 ? 1 : static_cast<int>(std::log10(magnitude)) + 1;
+  const int decimals = integer_digits >= kSignificant ? 0 : kSignificant - integer_digits;
+  if (decimals == 0) return FormatMask(x, "0");
+  return FormatMask(x, "0." + std::string(static_cast<std::size_t>(decimals), '#'));
+}
+
 }  // namespace forms

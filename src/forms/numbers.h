@@ -61,6 +61,10 @@ double ParseFieldText(std::string_view text);
 // This comes to the same reading as ParseFieldText.
 double TextToNumber(std::string_view text);
 
+// A number as a data set's field shows it as text: no thousands points, the decimals it has
+// (up to fifteen significant digits), "," as separator.
+std::string PlainNumber(double x);
+
 // Keeps only the characters "0" to "9".
 std::string DigitsOnly(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include "db/store_directory.h"
 #include "db/temporary_switch.h"
 #include "forms/dates.h"
+#include "forms/numbers.h"
 #include "forms/ui.h"
 #include "window/library_state.h"
 #include "window/main_window.h"
@@ -106,7 +107,7 @@ void ShowLastArrival(window::TFormPrincipal& window, std::int64_t normal_code) {
   footer.Label13.SetCaption(std::to_string(last.Int64("estoque_anterior")));
   const std::string supplier = last.Text("fornecedor");
   footer.LblUltimaChegada.SetCaption(supplier.empty() ? last.Text("obs") : supplier);
-  footer.Label17.SetCaption(PlainNumber(last.Double("quant")));
+  footer.Label17.SetCaption(forms::PlainNumber(last.Double("quant")));
 }
 
 // The newest of these rows is the last arrival already shown; the two before it follow.
@@ -121,7 +122,7 @@ void ShowEarlierArrivals(window::TFormPrincipal& window) {
       {{&footer.Label44, &footer.Label48}, {&footer.Label56, &footer.Label58}}};
   for (std::size_t i = 1; i < rows.size() && i <= shown.size(); ++i) {
     shown[i - 1][0]->SetCaption(forms::FormatDate(rows[i].Date("data")));
-    shown[i - 1][1]->SetCaption(PlainNumber(rows[i].Double("quant")));
+    shown[i - 1][1]->SetCaption(forms::PlainNumber(rows[i].Double("quant")));
   }
 }
 

@@ -25,8 +25,5 @@ void AddToLabel(forms::Label& label, double x, std::string_view mask);
 void WriteTotal(forms::Label& total, std::span<forms::Label* const> cells);
 // profit x 100 / sales as a percentage; the caller makes sure sales is not 0.
 std::string ProfitPercent(double profit, double sales);
-// A number as a data set's field shows it as text: no thousands points, the decimals it has
-// (up to fifteen significant digits), "," as separator.
-std::string PlainNumber(double x);
 
 }  // namespace workspace

@@ -1,5 +1,3 @@
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <variant>
 
@@ -71,18 +69,7 @@ std::string PlainText(const db::Row& row, std::string_view column) {
   const db::Value::Data& data = row.Get(column).data();
   if (const auto* text = std::get_if<std::string>(&data)) return *text;
   if (const auto* integer = std::get_if<std::int64_t>(&data)) return std::to_string(*integer);
-  if (const auto* number = std::get_if<double>(&data)) {
-    if (std::isfinite(*number) && *number == std::trunc(*number) && std::abs(*number) < 1e15) {
-      return std::to_string(static_cast<std::int64_t>(*number));
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", *number);
-    std::string shown = text;
-    for (char& ch : shown) {
-      if (ch == '.') ch = ',';
-    }
-    return shown;
-  }
+  if (const auto* number = std::get_if<double>(&data)) return forms::PlainNumber(*number);
   return row.IsNull(column) ? std::string() : row.Text(column);
 }
 

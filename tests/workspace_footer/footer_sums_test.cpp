@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/numbers.h"
 #include "forms/simple_controls.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(FooterSumsTest, PercentagesAndPlainNumbers) {
       {123456.7, "123456,7"},
       {1234567, "1234567"},
   };
-  for (const Case& c : cases) EXPECT_EQ(workspace::PlainNumber(c.x), c.text) << c.x;
+  for (const Case& c : cases) EXPECT_EQ(forms::PlainNumber(c.x), c.text) << c.x;
 }
 
 }  // namespace
