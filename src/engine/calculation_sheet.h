@@ -49,9 +49,10 @@ struct ProductFacts {
   // The promotion flags of the normal product.
   int Flag1 = 0, Flag2 = 0, Flag3 = 0, Flag4 = 0, Flag5 = 0, Flag6 = 0;
   std::string FlagAbc;
-  // The promotion number (flag2) and commission (flag1) as loaded.
-  int LoadedPromotion = 0;
-  int LoadedCommission = 0;
+  // Flags 1 (commission promotion) and 2 (numeric promotion) as last loaded or stored, which
+  // the two fields of the window are compared with.
+  int StoredFlag1 = 0;
+  int StoredFlag2 = 0;
 };
 
 // Set by the product load; read by every calculation.

@@ -133,7 +133,7 @@ void ProductLoadSequence(window::TFormPrincipal& window) {
   ClearSheet(window);
 
   engine::ProductFacts& facts = window.Context.Facts;
-  facts.LoadedPromotion = facts.LoadedCommission = 0;
+  facts.StoredFlag1 = facts.StoredFlag2 = 0;
   facts.Ipi_saida = 0;
   for (std::string* code : {&facts.cod50, &facts.cod60, &facts.cod70, &facts.cod80, &facts.cod90}) {
     code->clear();

@@ -112,8 +112,8 @@ void ReadFacts(engine::ProductFacts& facts, const db::Row& row) {
   facts.Flag5 = row.Int("flag5");
   facts.Flag6 = row.Int("flag6");
   facts.FlagAbc = row.Text("flagAbc");
-  facts.LoadedPromotion = row.Int("flag2");
-  facts.LoadedCommission = row.Int("flag1");
+  facts.StoredFlag2 = row.Int("flag2");
+  facts.StoredFlag1 = row.Int("flag1");
 }
 
 // An imported product shows its dollar quotes; its sale rates, expenses and cost may be typed

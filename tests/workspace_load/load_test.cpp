@@ -9,15 +9,15 @@
 #include "support/rows.h"
 #include "window/library_state.h"
 #include "window/main_window.h"
-#include "workspace_load/load_fixture.h"
+#include "window_support/chain_fixture.h"
 
 namespace {
 
-using testsupport::LoadTest;
+using testsupport::ChainTest;
 
 constexpr char kNotFound[] = "message [] Error OK: Código não encontrado -> OK\n";
 
-TEST_F(LoadTest, ANormalCodeFillsTheHeaderThePricesAndThePanel) {
+TEST_F(ChainTest, ANormalCodeFillsTheHeaderThePricesAndThePanel) {
   SeedFamily("RODAFINA");
   Seed("RODAFINA", "Tabela", {{"codigo", 7000123}, {"promocao", "70000"}});
   Seed("RODAFINA", "Tabela", {{"codigo", 5000123}, {"promocao", "INDICAR"}});
@@ -62,7 +62,7 @@ TEST_F(LoadTest, ANormalCodeFillsTheHeaderThePricesAndThePanel) {
   EXPECT_EQ(testsupport::ReadRows(store, "Tabela").size(), 2u);
 }
 
-TEST_F(LoadTest, APromotionalCodeShowsItsPricesWithTheNormalRowsData) {
+TEST_F(ChainTest, APromotionalCodeShowsItsPricesWithTheNormalRowsData) {
   SeedFamily("RODAFINA");
   Seed("RODAFINA", "produtos_preco_minimo",
        {{"produto", 1000123}, {"valor", 70.0}, {"valor2", 72.0}});
@@ -76,7 +76,7 @@ TEST_F(LoadTest, APromotionalCodeShowsItsPricesWithTheNormalRowsData) {
   EXPECT_EQ(session.Window().Context.Facts.Preco_Minimo2, 72);
 }
 
-TEST_F(LoadTest, ACodeNotFoundOrNoStoreStopsTheLoad) {
+TEST_F(ChainTest, ACodeNotFoundOrNoStoreStopsTheLoad) {
   SeedFamily("RODAFINA");
   Start("RODAFINA");
   Load("1000123");
@@ -93,7 +93,7 @@ TEST_F(LoadTest, ACodeNotFoundOrNoStoreStopsTheLoad) {
             "vlAtual1 = 0,00\neLojas: enabled visible editable color=FFFFFF focused\n");
 }
 
-TEST_F(LoadTest, EnteringTheDateAgainReloadsAndDropsTheEdits) {
+TEST_F(ChainTest, EnteringTheDateAgainReloadsAndDropsTheEdits) {
   SeedFamily("RODAFINA");
   Start("RODAFINA");
   Load("1000123");
@@ -102,7 +102,7 @@ TEST_F(LoadTest, EnteringTheDateAgainReloadsAndDropsTheEdits) {
   EXPECT_EQ(Run("focus eData\nprint VlCalculado1\n"), "VlCalculado1 = 100,00\n");
 }
 
-TEST_F(LoadTest, OnlyDunelKeepsTheProductsCat) {
+TEST_F(ChainTest, OnlyDunelKeepsTheProductsCat) {
   for (const char* store : {"RODAFINA", "DUNEL"}) {
     SeedProduct(store, {{"Codigo", 1000123}, {"Codigo_Referencia", 1000123}, {"Cat", 50.0}});
     SeedProduct(store, {{"Codigo", 1000124}, {"Codigo_Referencia", 1000124}, {"Cat", 0.0}});
@@ -123,7 +123,7 @@ TEST_F(LoadTest, OnlyDunelKeepsTheProductsCat) {
   }
 }
 
-TEST_F(LoadTest, TheCodeFieldTakesDigitsOnlyAndTheHeaderGivesTheNormalCodeBack) {
+TEST_F(ChainTest, TheCodeFieldTakesDigitsOnlyAndTheHeaderGivesTheNormalCodeBack) {
   SeedFamily("RODAFINA");
   Start("RODAFINA");
   EXPECT_EQ(Run("type eCodigo 12a,3.\nprint eCodigo\nkey Esc\nkey 9\nprint eCodigo\n"),
@@ -137,7 +137,7 @@ TEST_F(LoadTest, TheCodeFieldTakesDigitsOnlyAndTheHeaderGivesTheNormalCodeBack) 
   }
 }
 
-TEST_F(LoadTest, AnImportedUsedBicycleShowsItsQuotesAndOpensItsSaleRates) {
+TEST_F(ChainTest, AnImportedUsedBicycleShowsItsQuotesAndOpensItsSaleRates) {
   SeedProduct("RODAFINA", {{"Codigo", 1000200},
                            {"Codigo_Referencia", 1000200},
                            {"Nome", "BICICLETA ARO 26"},
@@ -167,7 +167,7 @@ TEST_F(LoadTest, AnImportedUsedBicycleShowsItsQuotesAndOpensItsSaleRates) {
   EXPECT_TRUE(session.Window().Context.Class.UsedBike);
 }
 
-TEST_F(LoadTest, EnteringTheCodeFieldReadiesTheWindowForTheNextCode) {
+TEST_F(ChainTest, EnteringTheCodeFieldReadiesTheWindowForTheNextCode) {
   SeedFamily("RODAFINA");
   Start("RODAFINA");
   Load("1000123");
@@ -191,12 +191,12 @@ TEST_F(LoadTest, EnteringTheCodeFieldReadiesTheWindowForTheNextCode) {
 
 // Where the connection points after a load: the store's database, or the head store's when the
 // head store is selected; also when reading the head store's prices fails.
-class ConnectionAfterLoadTest : public LoadTest {
+class ConnectionAfterChainTest : public ChainTest {
  protected:
   std::string OpenPath() { return OpenFile(session.Window().AIBKOA); }
 };
 
-TEST_F(ConnectionAfterLoadTest, TheLoadReturnsToTheStoreButStaysAtTheHeadStore) {
+TEST_F(ConnectionAfterChainTest, TheLoadReturnsToTheStoreButStaysAtTheHeadStore) {
   head = NewHostDatabase("head");
   SeedFamily("MIRAVE");
   SeedFamily("DUNEL");
@@ -213,7 +213,7 @@ TEST_F(ConnectionAfterLoadTest, TheLoadReturnsToTheStoreButStaysAtTheHeadStore) 
   EXPECT_EQ(OpenPath(), StorePath("DUNEL"));
 }
 
-TEST_F(ConnectionAfterLoadTest, TheHeadStoresPathComparesWithoutCase) {
+TEST_F(ConnectionAfterChainTest, TheHeadStoresPathComparesWithoutCase) {
   SeedFamily("DUNEL");
   const std::string dunel = StorePath("DUNEL");
   std::string upper = dunel;
@@ -226,7 +226,7 @@ TEST_F(ConnectionAfterLoadTest, TheHeadStoresPathComparesWithoutCase) {
   EXPECT_EQ(OpenPath(), dunel);
 }
 
-TEST_F(ConnectionAfterLoadTest, AFailedHeadStoreReadReturnsToTheStore) {
+TEST_F(ConnectionAfterChainTest, AFailedHeadStoreReadReturnsToTheStore) {
   head = NewEmptyDatabase("broken");
   SeedFamily("DUNEL");
   Start("DUNEL");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace_load/load_fixture.h"
+#include "window_support/chain_fixture.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ TEST(OriginInfoTest, TheTextsKeepTheirOwnBlanksAndMarks) {
                 "Imp.Direta - 0,00%\rImp.Nacional - 26,88%"});
 }
 
-using testsupport::LoadTest;
+using testsupport::ChainTest;
 
-TEST_F(LoadTest, TheLoadShowsTheOriginBoxesOfTheStore) {
+TEST_F(ChainTest, TheLoadShowsTheOriginBoxesOfTheStore) {
   SeedProduct("MIRAVE", {{"Codigo", 1000300},
                          {"Codigo_Referencia", 1000300},
                          {"Nome", "CAMARA ARO 26"},

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "workspace_load/load_fixture.h"
+#include "window_support/chain_fixture.h"
 
 namespace {
 
-using testsupport::LoadTest;
+using testsupport::ChainTest;
 
-TEST_F(LoadTest, OnlyZivizidaTypesTheOutOfStatePricesOfANormalProduct) {
+TEST_F(ChainTest, OnlyZivizidaTypesTheOutOfStatePricesOfANormalProduct) {
   SeedFamily("RODAFINA");
   SeedFamily("ZIVIZIDA");
   Start("RODAFINA", {"ZIVIZIDA"});
@@ -31,7 +31,7 @@ TEST_F(LoadTest, OnlyZivizidaTypesTheOutOfStatePricesOfANormalProduct) {
             "vlrFora1 = 95,50\nvlrFora2 = 100,00\nvlrFora3 = 102,50\nvlrFora4 = 105,00\n");
 }
 
-TEST_F(LoadTest, TheOutOfStateOptionSwitchesTheVersionsPrices) {
+TEST_F(ChainTest, TheOutOfStateOptionSwitchesTheVersionsPrices) {
   SeedFamily("RODAFINA");
   SeedProduct("RODAFINA", {{"Codigo", 1000124}, {"Codigo_Referencia", 1000124}});
   Start("RODAFINA");

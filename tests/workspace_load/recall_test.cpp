@@ -6,18 +6,18 @@
 #include "forms/dates.h"
 #include "forms/simple_controls.h"
 #include "window/main_window.h"
-#include "workspace_load/load_fixture.h"
+#include "window_support/chain_fixture.h"
 
 namespace {
 
-using testsupport::LoadTest;
+using testsupport::ChainTest;
 
 db::Timestamp At(int y, unsigned m, unsigned d, int hours, int minutes, int seconds) {
   return std::chrono::local_days(std::chrono::year(y) / m / d) + std::chrono::hours(hours) +
          std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
 }
 
-class RecallTest : public LoadTest {
+class RecallTest : public ChainTest {
  protected:
   void SetUp() override {
     SeedFamily("RODAFINA");

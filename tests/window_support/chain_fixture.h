@@ -11,7 +11,7 @@ namespace testsupport {
 
 // The main window on a chain whose head store is the host's database, with further store
 // databases made on demand, and a product family to load.
-class LoadTest : public MainWindowTest {
+class ChainTest : public MainWindowTest {
  protected:
   // The database of a store key ("MIRAVE" is the host's); made on first use.
   std::string StorePath(const std::string& store);

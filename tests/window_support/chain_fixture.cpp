@@ -1,4 +1,4 @@
-#include "workspace_load/load_fixture.h"
+#include "window_support/chain_fixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-std::string LoadTest::StorePath(const std::string& store) {
+std::string ChainTest::StorePath(const std::string& store) {
   if (store == "MIRAVE") return head;
   auto found = stores_.find(store);
   if (found == stores_.end()) {
@@ -19,7 +19,7 @@ std::string LoadTest::StorePath(const std::string& store) {
   return found->second;
 }
 
-void LoadTest::Configure(const std::vector<std::string>& stores) {
+void ChainTest::Configure(const std::vector<std::string>& stores) {
   std::ofstream settings(Folder() / "dbconfig.ini", std::ios::binary);
   settings << "[DB]\r\nSUPORTE=" << support << "\r\nMIRAVE=" << head << "\r\n";
   for (const std::string& store : stores) {
@@ -27,12 +27,12 @@ void LoadTest::Configure(const std::vector<std::string>& stores) {
   }
 }
 
-void LoadTest::Seed(const std::string& store, const std::string& table, const db::Params& columns) {
+void ChainTest::Seed(const std::string& store, const std::string& table, const db::Params& columns) {
   db::Connection seeding = Connect(StorePath(store));
   InsertRow(seeding, table, columns);
 }
 
-void LoadTest::SeedProduct(const std::string& store, const db::Params& columns) {
+void ChainTest::SeedProduct(const std::string& store, const db::Params& columns) {
   db::Params row = {{"Nome", "PEDAL ALUMINIO"}, {"Fabricante", "WELLGO"}, {"Filo", "B"}};
   for (const db::Param& column : columns) {
     std::erase_if(row, [&](const db::Param& p) { return p.name == column.name; });
@@ -41,7 +41,7 @@ void LoadTest::SeedProduct(const std::string& store, const db::Params& columns) 
   Seed(store, "Produtos", row);
 }
 
-void LoadTest::SeedFamily(const std::string& store) {
+void ChainTest::SeedFamily(const std::string& store) {
   SeedProduct(store, {{"Codigo", 1000123},
                       {"Codigo_Referencia", 1000123},
                       {"Tipo", "PECA"},
@@ -89,7 +89,7 @@ void LoadTest::SeedFamily(const std::string& store) {
   }
 }
 
-std::string LoadTest::Start(const std::string& store, std::vector<std::string> stores) {
+std::string ChainTest::Start(const std::string& store, std::vector<std::string> stores) {
   if (store != "MIRAVE") stores.push_back(store);
   Configure(stores);
   std::string script = Fill("callproc Cálculos {host} CAIXA x\n");
@@ -97,7 +97,7 @@ std::string LoadTest::Start(const std::string& store, std::vector<std::string> s
   return Run(script);
 }
 
-std::string LoadTest::Run(const std::string& script) {
+std::string ChainTest::Run(const std::string& script) {
   const auto result = session.Run(script);
   EXPECT_EQ(result.status, 0) << result.err;
   return result.out;
