@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+// A generated store database and a support database beside it, made from schema/ and the fill
+// scripts of this folder.
+struct BenchDatabases {
+  std::string store;
+  std::string support;
+};
+
+// The databases for `products` normal products in `folder`, generated when missing. Each file
+// name carries a stamp of the schema and the fill scripts, so that a change of either makes new
+// files (and removes the old ones) while a run on the same sources reuses them.
+BenchDatabases PrepareDatabases(const std::filesystem::path& folder, int products,
+                                const std::string& user);
+
+}  // namespace bench
