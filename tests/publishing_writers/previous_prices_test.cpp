@@ -1,0 +1,95 @@
+#include "publishing/previous_prices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "forms/simple_controls.h"
+#include "support/printers.h"
+#include "support/rows.h"
+#include "writers_fixture.h"
+
+namespace {
+
+class PreviousPricesTest : public testsupport::WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    // 3000000 with its 50.000 and 70.000 versions, and a product of its own.
+    for (const Product& p :
+         {Product{3000000, 3000000, "N", 10}, Product{5000000, 3000000, "P5", 20},
+          Product{7000000, 3000000, "P7", 30}, Product{3000001, 3000001, "N", 40}}) {
+      db::Params columns = {{"Codigo", p.code},           {"Codigo_Referencia", p.reference},
+                            {"Tabela", p.mark},           {"Estoque_Atual", p.base + 7.5},
+                            {"Custo_Saida", p.base / 2},  {"Custo_Filial", p.base / 4},
+                            {"Preco_Fabrica", p.base / 8}};
+      for (int i = 1; i <= 6; ++i) columns.push_back({"Mirave" + std::to_string(i), p.base + i});
+      SeedProduct("MIRAVE", columns);
+    }
+  }
+  struct Product {
+    std::int64_t code;
+    std::int64_t reference;
+    const char* mark;
+    double base;
+  };
+  db::Rows Archive() {
+    db::Connection connection = Connect(host);
+    return testsupport::ReadRows(connection, "preco_anterior", {}, {}, "codigo_promocional");
+  }
+  void ExpectCopy(const db::Row& row, const Product& p) {
+    const std::vector<db::Param> expected = {{"Data", forms::Today()},
+                                             {"produto", p.reference},
+                                             {"codigo_promocional", p.code},
+                                             {"tabela", p.mark},
+                                             {"promocao_n", 0},
+                                             {"preco1", p.base + 1},
+                                             {"preco2", p.base + 2},
+                                             {"preco3", p.base + 3},
+                                             {"preco4", p.base + 4},
+                                             {"preco5", p.base + 5},
+                                             {"preco6", p.base + 6},
+                                             {"custo_saida", p.base / 2},
+                                             {"custo_filial", p.base / 4},
+                                             {"preco_fabrica", p.base / 8},
+                                             {"estoque", p.base + 7.5}};
+    for (const db::Param& column : expected) {
+      EXPECT_EQ(row.Get(column.name), column.value) << column.name;
+    }
+  }
+};
+
+TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersions) {
+  publishing::ArchivePreviousPrices(Main(), 3000000);
+  EXPECT_EQ(Main().Sections().status.Panel1.Caption(), "Salvando preço anterior");
+  const db::Rows rows = Archive();
+  ASSERT_EQ(rows.size(), 3u);
+  ExpectCopy(rows[0], {3000000, 3000000, "N", 10});
+  ExpectCopy(rows[1], {5000000, 3000000, "P5", 20});
+  ExpectCopy(rows[2], {7000000, 3000000, "P7", 30});
+}
+
+TEST_F(PreviousPricesTest, AVersionIsArchivedAlone) {
+  publishing::ArchivePreviousPrices(Main(), 5000000);
+  const db::Rows rows = Archive();
+  ASSERT_EQ(rows.size(), 1u);
+  ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
+}
+
+TEST_F(PreviousPricesTest, ArchivingAgainReplacesTheRowAndItsDate) {
+  Seed("MIRAVE", "preco_anterior",
+       {{"codigo_promocional", 5000000},
+        {"Data", std::chrono::year(2020) / 1 / 2},
+        {"produto", 1},
+        {"promocao_n", 3},
+        {"preco1", 999.0},
+        {"estoque", 1.0}});
+  publishing::ArchivePreviousPrices(Main(), 5000000);
+  const db::Rows rows = Archive();
+  ASSERT_EQ(rows.size(), 1u);
+  ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
+}
+
+}  // namespace
