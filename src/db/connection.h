@@ -18,9 +18,9 @@ namespace db {
 struct ConnectionEvent {
   enum class Kind { Open, Close, Statement };
   Kind kind = Kind::Statement;
-  std::string_view path;
-  std::string_view sql;
-  std::span<const Param> params;
+  std::string_view path{};
+  std::string_view sql{};
+  std::span<const Param> params{};
 };
 // Must not throw: a close is told from Close, which does not.
 using ConnectionObserver = std::function<void(const ConnectionEvent&)>;

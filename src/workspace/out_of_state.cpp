@@ -2,6 +2,7 @@
 
 #include "window/main_window.h"
 #include "workspace/product_codes.h"
+#include "workspace/promotional_panel.h"
 
 namespace workspace {
 namespace {
@@ -20,11 +21,10 @@ void SwitchPromotionalPanel(window::TFormPrincipal& window) {
   const char* sql = out_of_state
                         ? "select Codigo, Codigo_Referencia, Quintela1 as price1, Quintela2 as "
                           "price2, Quintela3, Quintela4 from Produtos where Codigo_Referencia = "
-                          ":Codigo order by Codigo"
+                          ":Codigo"
                         : "select Codigo, Codigo_Referencia, Mirave1 as price1, Mirave2 as price2, "
-                          "Mirave3, Mirave4 from Produtos where Codigo_Referencia = :Codigo "
-                          "order by Codigo";
-  const db::Rows rows = window.AIBKOA.Query(sql, {{"Codigo", NormalCode(window)}});
+                          "Mirave3, Mirave4 from Produtos where Codigo_Referencia = :Codigo";
+  const db::Rows rows = SortedByCode(window.AIBKOA.Query(sql, {{"Codigo", NormalCode(window)}}));
   window::PromotionalSection& p = window.Sections().promo;
   for (const db::Row& row : rows) {
     const std::int64_t code = row.Int64("Codigo");

@@ -14,7 +14,9 @@ namespace workspace {
 namespace {
 
 // The typed code's row, its normal row's descriptive and fiscal data, its calculation's dollar
-// quotes, the normal product's promotion flags, versions and minimum prices.
+// quotes, the normal product's promotion flags, versions and minimum prices. The versions are
+// found through the family's index: "+ 0" keeps the optimizer from also walking the key index
+// over each table's million codes.
 constexpr std::string_view kProductStatement = R"(
 select p.Codigo, p.Codigo_Referencia,
   pNR.Nome, pNR.Tipo, pNR.Cor, pNR.Cor_id, pNR.Classe, pNR.classe_id,
@@ -51,15 +53,15 @@ join Produtos pNR on pNR.codigo = p.Codigo_Referencia
 left join Calculo c on c.codigo = p.codigo
 left join N_Promocao n on n.produto = p.codigo_referencia
 left join Produtos p50 on p50.codigo_referencia = pNR.codigo
-  and p50.codigo between 5000000 and 5999999
+  and p50.codigo + 0 between 5000000 and 5999999
 left join Produtos p60 on p60.codigo_referencia = pNR.codigo
-  and p60.codigo between 6000000 and 6999999
+  and p60.codigo + 0 between 6000000 and 6999999
 left join Produtos p70 on p70.codigo_referencia = pNR.codigo
-  and p70.codigo between 7000000 and 7999999
+  and p70.codigo + 0 between 7000000 and 7999999
 left join Produtos p80 on p80.codigo_referencia = pNR.codigo
-  and p80.codigo between 8000000 and 8999999
+  and p80.codigo + 0 between 8000000 and 8999999
 left join Produtos p90 on p90.codigo_referencia = pNR.codigo
-  and p90.codigo between 9000000 and 9999999
+  and p90.codigo + 0 between 9000000 and 9999999
 left join produtos_preco_minimo pm on pm.produto = p.codigo_referencia
 where p.Codigo = :Codigo)";
 

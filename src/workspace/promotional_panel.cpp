@@ -1,5 +1,6 @@
 #include "workspace/promotional_panel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ TableBlock* BlockOf(std::vector<TableBlock>& blocks, std::int64_t code) {
 
 }  // namespace
 
+db::Rows SortedByCode(db::Rows rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const db::Row& a, const db::Row& b) {
+    return a.Int64("Codigo") < b.Int64("Codigo");
+  });
+  return rows;
+}
+
 bool IsInPromotionTable(db::Connection& connection, std::int64_t code) {
   return !connection
               .Query(
@@ -101,10 +109,11 @@ void EnablePromotionalTables(window::TFormPrincipal& window) {
 }
 
 void LoadPromotionalVersions(window::TFormPrincipal& window) {
-  const db::Rows rows = window.AIBKOA.Query(
+  // Sorted here: ordering in the statement would walk the whole key index.
+  const db::Rows rows = SortedByCode(window.AIBKOA.Query(
       "select Codigo, Mirave1, Mirave2, Mirave3, Mirave4, Quant1, Quant2, Quant3, Quant4, "
-      "Estoque_Atual from Produtos where Codigo_Referencia = :Codigo order by Codigo",
-      {{"Codigo", NormalCode(window)}});
+      "Estoque_Atual from Produtos where Codigo_Referencia = :Codigo",
+      {{"Codigo", NormalCode(window)}}));
   window.TableClicksEnabled = false;
   window::PromotionalSection& p = window.Sections().promo;
   std::vector<TableBlock> blocks = Blocks(p);

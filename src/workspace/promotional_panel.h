@@ -12,6 +12,9 @@ class TFormPrincipal;
 // 90.000 with its check box, version code, prices and quantities.
 namespace workspace {
 
+// The rows of a product's family in the order of their codes ("Codigo").
+db::Rows SortedByCode(db::Rows rows);
+
 // Whether the version of that code is listed in one of the five promotional tables.
 bool IsInPromotionTable(db::Connection& connection, std::int64_t code);
 
