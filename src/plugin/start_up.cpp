@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "forms/errors.h"
+#include "publishing/publishing.h"
 #include "window/library_state.h"
 #include "workspace/workspace.h"
 
@@ -12,6 +13,11 @@ namespace plugin {
 namespace {
 
 using SetLibOpenFunction = void (*)(std::int32_t);
+
+void AttachSubsystems(window::TFormPrincipal& window) {
+  workspace::AttachWorkspace(window);
+  publishing::AttachPublishing(window);
+}
 
 void Prepare(window::TFormPrincipal& window, const CallArguments& arguments,
              const std::function<void(std::int32_t)>& hand_token_to_host) {
@@ -54,7 +60,7 @@ std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     forms::Ui& ui, const CallArguments& arguments,
     const std::function<void(std::int32_t)>& hand_token_to_host) {
   try {
-    auto window = std::make_unique<window::TFormPrincipal>(ui, workspace::AttachWorkspace);
+    auto window = std::make_unique<window::TFormPrincipal>(ui, AttachSubsystems);
     Prepare(*window, arguments, hand_token_to_host);
     return window;
   } catch (const forms::ScriptError&) {

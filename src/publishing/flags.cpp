@@ -73,6 +73,8 @@ void ePromoNumericaExit(window::TFormPrincipal& window) {
       "Update or Insert into n_promocao (produto, flag2) Values (:produto, :promocao ) "
       "Matching (Produto) ",
       {{"produto", workspace::NormalCode(window)}, {"promocao", value}});
+  // The flags dialog shows what is stored, so that its OK does not write the old flag back.
+  facts.Flag2 = value;
 }
 
 void ePromoComissaoExit(window::TFormPrincipal& window) {
@@ -87,6 +89,7 @@ void ePromoComissaoExit(window::TFormPrincipal& window) {
       "Matching (Produto) ",
       {{"produto", workspace::NormalCode(window)}, {"promocao", value}});
   facts.StoredFlag1 = value;
+  facts.Flag1 = value;
 }
 
 // The batch writers: only the columns given a value, each bound as text, on the row of a code

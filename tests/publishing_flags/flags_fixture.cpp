@@ -7,8 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#include "publishing/flags.h"
-#include "publishing/quantities.h"
 #include "support/rows.h"
 
 namespace testsupport {
@@ -24,8 +22,6 @@ FlagsTest::~FlagsTest() {
 
 void FlagsTest::StartAt(const std::string& store, std::vector<std::string> stores) {
   Start(store, std::move(stores));
-  publishing::AttachFlags(session.Window());
-  publishing::AttachAutomaticFlag(session.Window());
 }
 
 std::string FlagsTest::LowerCaseDatabase() {

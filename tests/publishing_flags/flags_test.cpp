@@ -112,6 +112,10 @@ TEST_F(FlagsTest, LeavingAPromotionFieldAsksBeforeStoringItsFlag) {
     EXPECT_EQ(Run("focus " + field + "\nfocus eNF\n"), "") << "stored";
     const engine::ProductFacts& facts = session.Window().Context.Facts;
     EXPECT_EQ((Values{facts.StoredFlag1, facts.StoredFlag2}), c.facts);
+    // The dialog then shows the stored flag, and its OK keeps it.
+    Run("click btFlags\nclick btOk\n");
+    EXPECT_EQ(Columns("RODAFINA", "n_promocao", {"produto", "flag1", "flag2"}),
+              (std::vector<Values>{{1000123, c.facts[0], c.facts[1]}}));
   }
 }
 

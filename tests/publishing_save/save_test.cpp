@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+
+#include "forms/numbers.h"
+#include "publishing/product_prices.h"
+#include "support/rows.h"
+#include "window/main_window.h"
+#include "window_support/chain_fixture.h"
+
+namespace {
+
+using testsupport::ReadRow;
+using testsupport::ReadRows;
+
+std::array<double, 6> Prices(const db::Row& row) {
+  std::array<double, 6> prices{};
+  for (std::size_t i = 0; i < prices.size(); ++i) {
+    prices[i] = row.Double("Mirave" + std::to_string(i + 1));
+  }
+  return prices;
+}
+
+std::array<int, 4> Quantities(const db::Row& row) {
+  return {row.Int("Quant1"), row.Int("Quant2"), row.Int("Quant3"), row.Int("Quant4")};
+}
+
+void ExpectNear(const std::array<double, 6>& actual, const std::array<double, 6>& expected) {
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_NEAR(actual[i], expected[i], 5e-5) << "price " << i + 1;
+  }
+}
+
+class SaveTest : public testsupport::ChainTest {
+ protected:
+  void SetUp() override { Grant("PERMISSAO_CALCULO", "CAIXA", 1); }
+
+  // The family of 1000123 with a 90.000 version too.
+  void SeedAllVersions(const std::string& store) {
+    SeedFamily(store);
+    SeedProduct(store, {{"Codigo", 9000123}, {"Codigo_Referencia", 1000123}});
+  }
+  db::Row Product(const std::string& store, int code) {
+    db::Connection connection = Connect(StorePath(store));
+    return ReadRow(connection, "Produtos", "Codigo = :c", {{"c", code}});
+  }
+  db::Rows Rows(const std::string& store, const std::string& table) {
+    db::Connection connection = Connect(StorePath(store));
+    return ReadRows(connection, table, {}, {}, "1");
+  }
+  std::set<int> Codes(const std::string& store, const std::string& table) {
+    std::set<int> codes;
+    for (const db::Row& row : Rows(store, table)) codes.insert(row.Int("Codigo"));
+    return codes;
+  }
+  window::TFormPrincipal& Main() { return session.Window(); }
+  double Field(const std::string& name) {
+    return dynamic_cast<forms::NumericEdit&>(Main().Get(name)).GetValue();
+  }
+};
+
+TEST_F(SaveTest, ANormalProductIsSavedWithEveryVersionItHas) {
+  SeedAllVersions("RODAFINA");
+  for (const auto& [code, promotion] :
+       std::map<int, const char*>{{1, "90000"}, {2, "NULO"}, {3, "50000"}}) {
+    Seed("RODAFINA", "Tabela", {{"codigo", code}, {"promocao", promotion}});
+  }
+  Start("RODAFINA");
+  Run("click chPrecoPadrao\n");
+  Load("1000123");
+  Run("type VlCalculado1 100\nfocus eNF\n");
+  // What the normal row must take, and the versions' costs at the prices derived by hand.
+  std::array<double, 6> normal{};
+  const char* kPrices[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
+                           "VlCalculado4", "VlBalcao5",    "VlBalcao6"};
+  for (std::size_t i = 0; i < normal.size(); ++i) normal[i] = Field(kPrices[i]);
+  const double normal_cost = Field("eCusto");
+  std::map<int, double> costs = {
+      {5000123, publishing::PromoOutputCost(Main(), "50000", 90.21)},
+      {6000123, publishing::PromoOutputCost(Main(), "60000", 92.07)},
+      {7000123, publishing::PromoOutputCost(Main(), "70000", 93.00)},
+      // The 80.000 cost is taken at its 30-day price.
+      {8000123, publishing::PromoOutputCost(Main(), "80000", 91.1121)},
+      {9000123, publishing::PromoOutputCost(Main(), "90000", normal[0])}};
+  ASSERT_GT(Field("eLucro"), 0);
+
+  EXPECT_EQ(Run("key F5\nstate eCodigo\n"),
+            "eCodigo: enabled visible editable color=FFFFFF focused\n");
+  EXPECT_EQ(session.Ui().Beeps(), 1);
+
+  ExpectNear(Prices(Product("RODAFINA", 1000123)), normal);
+  ExpectNear(Prices(Product("RODAFINA", 5000123)),
+             {90.21, 93.00, 95.3846, 97.8947, 100.8316, 105.7263});
+  ExpectNear(Prices(Product("RODAFINA", 6000123)), {92.07, 92.07, 92.07, 92.07, 92.07, 92.07});
+  // The 70.000 cash price may not fall below the 60.000 price of the same save.
+  ExpectNear(Prices(Product("RODAFINA", 7000123)),
+             {93.00, 93.93, 94.8693, 95.8180, 98.6925, 103.4834});
+  ExpectNear(Prices(Product("RODAFINA", 8000123)),
+             {90.21, 91.1121, 92.0232, 92.9435, 92.9435, 102.2378});
+  ExpectNear(Prices(Product("RODAFINA", 9000123)), normal);
+
+  const std::map<int, std::array<int, 4>> quantities = {
+      {1000123, {12, 12, 12, 12}}, {5000123, {3, 6, 9, 9}}, {6000123, {4, 4, 4, 4}},
+      {7000123, {5, 10, 15, 20}},  {8000123, {6, 6, 6, 6}}, {9000123, {1, 1, 1, 1}}};
+  for (const auto& [code, expected] : quantities) {
+    EXPECT_EQ(Quantities(Product("RODAFINA", code)), expected) << code;
+  }
+  EXPECT_NEAR(Product("RODAFINA", 1000123).Double("Custo_Saida"), normal_cost, 1e-9);
+  for (const auto& [code, cost] : costs) {
+    EXPECT_NEAR(Product("RODAFINA", code).Double("Custo_Saida"), cost, 1e-9) << code;
+  }
+
+  // One record per version, with the version's own table key in its expense rate and profit.
+  std::map<int, db::Row> records;
+  for (const db::Row& row : Rows("RODAFINA", "Calculo")) records.emplace(row.Int("Codigo"), row);
+  ASSERT_EQ(records.size(), 6u);
+  for (const auto& [code, record] : records) {
+    const db::Row product = Product("RODAFINA", code);
+    EXPECT_NEAR(record.Double("Vlr_AVista"), product.Double("Mirave1"), 1e-9) << code;
+    EXPECT_NEAR(record.Double("Custo_Saida"), product.Double("Custo_Saida"), 1e-9) << code;
+    EXPECT_EQ(record.Double("Despesa"), product.Double("Despesa")) << code;
+    EXPECT_EQ(record.Double("Lucro"),
+              forms::RoundHalfEven(
+                  100 - product.Double("Custo_Saida") * 100 / product.Double("Mirave1"), 2))
+        << code;
+  }
+
+  // Interactively only the 70.000 version is listed (the product calculates automatically);
+  // the purge took the rows of "90000" and "NULO" of every product.
+  std::map<int, db::Row> listed;
+  for (const db::Row& row : Rows("RODAFINA", "Tabela")) listed.emplace(row.Int("codigo"), row);
+  EXPECT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed.count(3), 1u);
+  ASSERT_EQ(listed.count(7000123), 1u);
+  const db::Row& seventy = listed.at(7000123);
+  EXPECT_EQ(seventy.Text("promocao"), "70000");
+  EXPECT_NEAR(seventy.Double("valor4"), 95.8180, 5e-5);
+  EXPECT_EQ(seventy.Int("quant4"), 20);
+  EXPECT_EQ(seventy.Int("codref"), 1000123);
+}
+
+TEST_F(SaveTest, TheHeadOfTheBicycleChainKeepsItsNinetyRowsAndAProductAloneWritesItself) {
+  struct Case {
+    const char* store;
+    std::set<std::string> remaining;
+  };
+  for (const Case& c : {Case{"RODAFINA", {"50000"}}, Case{"GBP-1", {"50000", "90000"}}}) {
+    SCOPED_TRACE(c.store);
+    SeedProduct(c.store, {{"Codigo", 1000124}, {"Codigo_Referencia", 1000124}, {"Mirave1", 50.0}});
+    int code = 1;
+    for (const char* promotion : {"90000", "NULO", "50000"}) {
+      Seed(c.store, "Tabela", {{"codigo", code++}, {"promocao", promotion}});
+    }
+  }
+  Start("RODAFINA", {"GBP-1"});
+  for (const Case& c : {Case{"RODAFINA", {"50000"}}, Case{"GBP-1", {"50000", "90000"}}}) {
+    SCOPED_TRACE(c.store);
+    Run(std::string("select eLojas ") + c.store + "\n");
+    Load("1000124");
+    Run("type VlCalculado1 80\nfocus eNF\nkey F5\n");
+    std::set<std::string> remaining;
+    for (const db::Row& row : Rows(c.store, "Tabela")) remaining.insert(row.Text("promocao"));
+    EXPECT_EQ(remaining, c.remaining);
+    EXPECT_EQ(Codes(c.store, "Calculo"), std::set<int>{1000124});
+  }
+}
+
+TEST_F(SaveTest, ARefusedSaveWritesNothing) {
+  SeedAllVersions("RODAFINA");
+  SeedProduct("RODAFINA", {{"Codigo", 7000000}, {"Codigo_Referencia", 1000123}});
+  SeedProduct("RODAFINA", {{"Codigo", 7000001}, {"Codigo_Referencia", 1000123}});
+  Grant("PERMISSAO_CALCULO_50000", "CAIXA", 2);
+  Start("RODAFINA");
+  db::Connection store = Connect(StorePath("RODAFINA"));
+  struct Case {
+    const char* what;
+    const char* code;
+    double minimum;
+    double minimum2;
+    bool zero_profit;
+    const char* message;  // nullptr: the minimum-price box
+  };
+  const Case cases[] = {
+      {"a retired table's code", "7000000", 0, 0, false,
+       "message [Erro...... ] None OK: Código de tabela inexistentes....\\nTabelas promocionais "
+       "70000 e 90000 não existem mais -> OK\n"},
+      {"a profit of 0", "1000123", 0, 0, true,
+       "message [] None OK: Usuário não tem permissão para gravar cálculo com lucro negativo. -> "
+       "OK\n"},
+      {"a cash price below its minimum", "1000123", 150, 0, false, nullptr},
+      {"a derived 50.000 price below the minimum", "1000123", 91, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.Execute("delete from produtos_preco_minimo");
+    if (c.minimum > 0) {
+      testsupport::InsertRow(store, "produtos_preco_minimo",
+                             {{"produto", 1000123}, {"valor", c.minimum}, {"valor2", c.minimum2}});
+    }
+    Load(c.code);
+    Run("type VlCalculado1 95\nfocus eNF\n");
+    if (c.zero_profit) Main().Sections().results.eLucro.SetValue(0);
+    const std::string shown = Run("key F5\n");
+    if (c.message != nullptr) {
+      EXPECT_EQ(shown, c.message);
+    } else {
+      EXPECT_NE(shown.find("message ["), std::string::npos) << shown;
+    }
+    EXPECT_TRUE(Codes("RODAFINA", "Calculo").empty());
+    EXPECT_NEAR(Product("RODAFINA", 1000123).Double("Mirave1"), 100, 1e-9);
+  }
+  // The code after a retired one saves as any.
+  store.Execute("delete from produtos_preco_minimo");
+  Load("7000001");
+  EXPECT_EQ(Run("type VlCalculado1 70\nfocus eNF\nkey F5\n"), "");
+  EXPECT_EQ(Codes("RODAFINA", "Calculo"), std::set<int>{7000001});
+}
+
+TEST_F(SaveTest, APromotionalCodeIsSavedAloneWithItsTypedPricesAndTheRight) {
+  SeedAllVersions("RODAFINA");
+  Start("RODAFINA");
+  Load("5000123");
+  EXPECT_EQ(Run("type VlCalculado1 88\nfocus eNF\nkey F5\n"),
+            "message [] Information OK: Usuário não tem permissão para calcular essa tabela -> "
+            "OK\n");
+  EXPECT_TRUE(Codes("RODAFINA", "Calculo").empty());
+
+  Grant("PERMISSAO_CALCULO_50000", "CAIXA", 2);
+  Run("activate\n");
+  Load("5000123");
+  Run("type VlCalculado1 88\nfocus eNF\nkey F5\n");
+  EXPECT_EQ(Codes("RODAFINA", "Calculo"), std::set<int>{5000123});
+  EXPECT_NEAR(Product("RODAFINA", 5000123).Double("Mirave1"), 88, 1e-9);
+  EXPECT_NEAR(Product("RODAFINA", 1000123).Double("Mirave1"), 100, 1e-9);
+  EXPECT_TRUE(Rows("RODAFINA", "Tabela").empty()) << "no table row interactively";
+}
+
+TEST_F(SaveTest, SavingTwiceLeavesOneRecordWithTheSecondValues) {
+  SeedProduct("RODAFINA", {{"Codigo", 1000124}, {"Codigo_Referencia", 1000124}});
+  Start("RODAFINA");
+  for (const char* price : {"70", "75"}) {
+    Load("1000124");
+    Run(std::string("type VlCalculado1 ") + price + "\nfocus eNF\nkey F5\n");
+  }
+  const db::Rows records = Rows("RODAFINA", "Calculo");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NEAR(records.front().Double("Vlr_AVista"), 75, 1e-9);
+}
+
+TEST_F(SaveTest, ZivizidaOpensTheFiftyVersionOutOfStateOnceAfterTheEntryDate) {
+  SeedAllVersions("ZIVIZIDA");
+  db::Connection store = Connect(StorePath("ZIVIZIDA"));
+  store.Execute("update Produtos set cst_icms = '60', cst_pis = '04' where Codigo = 1000123");
+  Grant("PERMISSAO_CALCULO_50000", "CAIXA", 2);
+  Start("ZIVIZIDA");
+  Load("1000123");
+  Main().Memories.typed_exit_icms = 7;
+  // The first save opens the 50.000 version with the out-of-state prices that the save has just
+  // given every version (the normal product's), to be saved by hand.
+  Run("type VlCalculado1 100\nfocus eNF\nkey F5\n");
+  EXPECT_EQ(Run("print eCodigo vlAtual1 VlCalculado1 VlCalculado2 VlCalculado3\n"
+                "state VlCalculado1\n"),
+            "eCodigo = 5000123\nvlAtual1 = 90,21\nVlCalculado1 = 101,00\nVlCalculado2 = 104,00\n"
+            "VlCalculado3 = 107,00\nVlCalculado1: enabled visible editable color=FFFFFF focused\n");
+  EXPECT_EQ(Main().Memories.typed_exit_icms, 0);
+  EXPECT_TRUE(Main().OutOfStatePassDone);
+  // Saving it ends as any save: no second pass until the entry date is entered.
+  Run("type VlCalculado1 101\nfocus eNF\nkey F5\n");
+  EXPECT_EQ(Run("state eCodigo\n"), "eCodigo: enabled visible editable color=FFFFFF focused\n");
+  EXPECT_NEAR(Product("ZIVIZIDA", 5000123).Double("Mirave1"), 101, 1e-9);
+  Load("1000123");
+  Run("focus eDataEntrada\ntype VlCalculado1 100\nfocus eNF\nkey F5\n");
+  EXPECT_EQ(Run("print eCodigo\n"), "eCodigo = 5000123\n");
+}
+
+}  // namespace
