@@ -172,37 +172,45 @@ TEST_F(SaveTest, ARefusedSaveWritesNothing) {
   SeedAllVersions("RODAFINA");
   SeedProduct("RODAFINA", {{"Codigo", 7000000}, {"Codigo_Referencia", 1000123}});
   SeedProduct("RODAFINA", {{"Codigo", 7000001}, {"Codigo_Referencia", 1000123}});
+  // A family with a 70.000 version only.
+  SeedProduct("RODAFINA", {{"Codigo", 1000130}, {"Codigo_Referencia", 1000130}});
+  SeedProduct("RODAFINA", {{"Codigo", 7000130}, {"Codigo_Referencia", 1000130}});
   Grant("PERMISSAO_CALCULO_50000", "CAIXA", 2);
   Start("RODAFINA");
   db::Connection store = Connect(StorePath("RODAFINA"));
   struct Case {
     const char* what;
     const char* code;
-    double minimum;
-    double minimum2;
+    double minimum;  // of the code's family
     bool zero_profit;
+    bool button_disabled;
     const char* message;  // nullptr: the minimum-price box
   };
   const Case cases[] = {
-      {"a retired table's code", "7000000", 0, 0, false,
+      {"a retired table's code", "7000000", 0, false, false,
        "message [Erro...... ] None OK: Código de tabela inexistentes....\\nTabelas promocionais "
        "70000 e 90000 não existem mais -> OK\n"},
-      {"a profit of 0", "1000123", 0, 0, true,
+      {"a profit of 0", "1000123", 0, true, false,
        "message [] None OK: Usuário não tem permissão para gravar cálculo com lucro negativo. -> "
        "OK\n"},
-      {"a cash price below its minimum", "1000123", 150, 0, false, nullptr},
-      {"a derived 50.000 price below the minimum", "1000123", 91, 0, false, nullptr},
+      {"the save button disabled", "1000123", 0, false, true, ""},
+      {"a cash price below its minimum", "1000123", 150, false, false, nullptr},
+      {"a derived 50.000 price below the minimum", "1000123", 91, false, false, nullptr},
+      {"a derived 70.000 price below the minimum", "1000130", 94, false, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store.Execute("delete from produtos_preco_minimo");
-    if (c.minimum > 0) {
-      testsupport::InsertRow(store, "produtos_preco_minimo",
-                             {{"produto", 1000123}, {"valor", c.minimum}, {"valor2", c.minimum2}});
-    }
     Load(c.code);
-    Run("type VlCalculado1 95\nfocus eNF\n");
+    if (c.minimum > 0) {
+      testsupport::InsertRow(
+          store, "produtos_preco_minimo",
+          {{"produto", Main().Context.Facts.Codigo_Referencia}, {"valor", c.minimum}});
+      Load(c.code);
+    }
+    Run("type VlCalculado1 100\nfocus eNF\n");
     if (c.zero_profit) Main().Sections().results.eLucro.SetValue(0);
+    if (c.button_disabled) Main().Sections().buttons.btGravar.SetEnabled(false);
     const std::string shown = Run("key F5\n");
     if (c.message != nullptr) {
       EXPECT_EQ(shown, c.message);
@@ -210,7 +218,8 @@ TEST_F(SaveTest, ARefusedSaveWritesNothing) {
       EXPECT_NE(shown.find("message ["), std::string::npos) << shown;
     }
     EXPECT_TRUE(Codes("RODAFINA", "Calculo").empty());
-    EXPECT_NEAR(Product("RODAFINA", 1000123).Double("Mirave1"), 100, 1e-9);
+    // A written row would hold the previous prices.
+    EXPECT_TRUE(Product("RODAFINA", std::stoi(c.code)).IsNull("MiraveAnt1"));
   }
   // The code after a retired one saves as any.
   store.Execute("delete from produtos_preco_minimo");
