@@ -6,6 +6,7 @@
 
 #include "forms/errors.h"
 #include "publishing/publishing.h"
+#include "tables/promotional_tables.h"
 #include "window/library_state.h"
 #include "workspace/workspace.h"
 
@@ -17,6 +18,7 @@ using SetLibOpenFunction = void (*)(std::int32_t);
 void AttachSubsystems(window::TFormPrincipal& window) {
   workspace::AttachWorkspace(window);
   publishing::AttachPublishing(window);
+  tables::AttachPromotionalTables(window);
 }
 
 void Prepare(window::TFormPrincipal& window, const CallArguments& arguments,

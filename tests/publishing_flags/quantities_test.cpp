@@ -81,13 +81,26 @@ TEST_F(FlagsTest, TheAutomaticFlagIsWrittenForTheWholeProductAndSwitchesThePanel
   Load("1000123");
   const struct {
     const char* choice;
-    const char* panel;  // the state of cb50000 and eVlr70
+    const char* status;  // the last text of the status line
+    const char* panel;   // the state of cb50000 and eVlr70
     const char* checked;
     bool clicks_armed;
+    std::vector<Values> listed;
   } cases[] = {
       // "SIM" comes first, while the product is in its tables.
-      {"SIM", "enabled", "checked", false},
-      {"NAO", "disabled", "unchecked", true},
+      {"SIM",
+       "Gravando informação na loja RODAFINA",
+       "enabled",
+       "checked",
+       false,
+       {{5000123}, {7000123}}},
+      // "NAO" withdraws every listed version, the 70.000 one last.
+      {"NAO",
+       "Gravando dados na loja RODAFINA da tabela 70 000",
+       "disabled",
+       "unchecked",
+       true,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choice);
@@ -95,16 +108,13 @@ TEST_F(FlagsTest, TheAutomaticFlagIsWrittenForTheWholeProductAndSwitchesThePanel
     EXPECT_EQ(Run(std::string("select eAutomatico ") + c.choice +
                   "\nprint Panel1 cb70000\nstate cb50000\nstate eVlr70\nstate eDataEntrada\n"
                   "state Panel1\n"),
-              "Panel1 = Gravando informação na loja RODAFINA\ncb70000 = " + std::string(c.checked) +
+              "Panel1 = " + std::string(c.status) + "\ncb70000 = " + std::string(c.checked) +
                   "\ncb50000: " + panel + " visible editable color=F0F0F0\neVlr70: " + panel +
                   " visible editable color=FFFFFF\n"
                   "eDataEntrada: enabled visible editable color=FFFFFF focused\n"
                   "Panel1: enabled hidden editable color=F0F0F0\n");
     EXPECT_EQ(session.Window().TableClicksEnabled, c.clicks_armed);
-    if (!c.clicks_armed) {
-      EXPECT_EQ(Columns("RODAFINA", "Tabela", {"codigo"}),
-                (std::vector<Values>{{5000123}, {7000123}}));
-    }
+    EXPECT_EQ(Columns("RODAFINA", "Tabela", {"codigo"}), c.listed);
     EXPECT_EQ(Columns("RODAFINA", "Produtos", {"Codigo", "Calc_Auto"}),
               (std::vector<Values>{{1000123, c.choice},
                                    {1000124, nullptr},
