@@ -9,45 +9,28 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench_databases.h"
-#include "db/installation.h"
-#include "db/store_directory.h"
-#include "forms/headless_ui.h"
-#include "plugin/start_up.h"
-#include "recorded_load.h"
+#include "main_window_driver.h"
+#include "recording.h"
 #include "window/library_state.h"
-#include "window/main_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::kUser;
+using bench::Milliseconds;
+using bench::Percentile;
 
 constexpr int kCodes = 1000;
-const std::string kUser = "SYSDBA";
-
-// Every store at the generated store, so that a store picked by mistake still finds its data.
-void WriteSettings(const fs::path& folder, const bench::BenchDatabases& databases) {
-  std::ofstream settings(folder / db::kSettingsFileName, std::ios::binary);
-  settings << "[" << db::kSettingsSection << "]\r\n"
-           << db::kSupportKey << "=" << databases.support << "\r\n";
-  for (const db::StoreEntry& store : db::StoreDirectory) {
-    settings << store.ini_key << "=" << databases.store << "\r\n";
-  }
-}
 
 // A fixed draw of distinct codes, normal and promotional, from the store's products.
 std::vector<std::int64_t> DrawCodes(const std::string& store) {
-  db::Connection connection;
-  connection.SetPath(store);
-  connection.SetCredentials(kUser, "");
-  connection.Open();
+  db::Connection connection = bench::Connect(store);
   std::vector<std::int64_t> codes;
   for (const db::Row& row : connection.Query("select Codigo from Produtos order by Codigo")) {
     codes.push_back(row.Int64("Codigo"));
@@ -58,59 +41,15 @@ std::vector<std::int64_t> DrawCodes(const std::string& store) {
   return codes;
 }
 
-// As the clerk loads a product: the code typed into the code field, then on to the date.
-void Load(window::TFormPrincipal& window, std::int64_t code) {
-  window::HeaderSection& header = window.Sections().header;
-  header.eCodigo.SetText(std::to_string(code));
-  window.SetFocus(header.eCodigo);
-  window.SetFocus(header.eData);
-}
-
-// The load found its product and asked nothing but the origin boxes, which need no answer.
-std::string LoadFault(const window::TFormPrincipal& window, const forms::HeadlessUi& ui,
-                      std::size_t boxes_before, std::int64_t code) {
-  const std::string normal = std::to_string(1000000 + code % 1000000) + " ";
-  if (window.Sections().header.lblCodigo.Caption() != normal) {
-    return "code " + std::to_string(code) + " did not load";
-  }
-  for (std::size_t i = boxes_before; i < ui.Messages().size(); ++i) {
-    const std::string& text = ui.Messages()[i].message.text;
-    if (!text.starts_with("ORIGEM DO PRODUTO")) return "code " + std::to_string(code) + ": " + text;
-  }
-  return {};
-}
-
-double Milliseconds(Clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  const double at = fraction * static_cast<double>(values.size() - 1);
-  const auto below = static_cast<std::size_t>(at);
-  const std::size_t above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
-}
-
 void ProductLoad(benchmark::State& state) {
   const int products = static_cast<int>(state.range(0));
-  const fs::path data = CALCPROD_BENCH_DATA;
+  const fs::path data = bench::DataFolder();
   const bench::BenchDatabases databases = bench::PrepareDatabases(data, products, kUser);
-  const fs::path host = data / ("host-" + std::to_string(products));
-  fs::create_directories(host);
-  WriteSettings(host, databases);
-  db::SetHostFolder(host);
-  window::Shared() = {};
+  bench::UseHostFolder(data / ("host-" + std::to_string(products)), databases);
   const std::vector<std::int64_t> codes = DrawCodes(databases.store);
 
   forms::HeadlessUi ui;
-  std::unique_ptr<window::TFormPrincipal> window =
-      plugin::StartMainWindow(ui,
-                              {.caption = "Cálculos de Produtos",
-                               .database_path = databases.store,
-                               .user_name = kUser,
-                               .password = ""},
-                              {});
+  std::unique_ptr<window::TFormPrincipal> window = bench::StartWindow(ui, databases.store);
   if (!window) {
     state.SkipWithError("the main window did not start");
     return;
@@ -118,7 +57,7 @@ void ProductLoad(benchmark::State& state) {
   db::Connection& connection = window->AIBKOA;
   db::Connection plain;
   plain.SetCredentials(kUser, "");
-  bench::RecordedLoad recorded;
+  bench::Recording recorded;
   std::vector<double> load_ms;
   std::vector<double> statements_ms;
   std::vector<double> connect_ms;
@@ -133,17 +72,18 @@ void ProductLoad(benchmark::State& state) {
     const std::string start_path = connection.Path();
     // The recording's load also brings the pages the timed one reads into the cache.
     recorded.Start(connection);
-    Load(*window, code);
+    bench::Load(*window, code);
     recorded.Stop(connection);
     const std::size_t boxes_before = ui.Messages().size();
     state.ResumeTiming();
 
     const Clock::time_point load_start = Clock::now();
-    Load(*window, code);
+    bench::Load(*window, code);
     const Clock::duration load_time = Clock::now() - load_start;
 
     state.PauseTiming();
-    if (const std::string fault = LoadFault(*window, ui, boxes_before, code); !fault.empty()) {
+    if (const std::string fault = bench::LoadFault(*window, ui, boxes_before, code);
+        !fault.empty()) {
       state.SkipWithError(fault.c_str());
       failed = true;
       break;

@@ -1,10 +1,10 @@
-#include "recorded_load.h"
+#include "recording.h"
 
 #include <algorithm>
 
 namespace bench {
 
-void RecordedLoad::Start(db::Connection& connection) {
+void Recording::Start(db::Connection& connection) {
   steps_.clear();
   connection.SetObserver([this](const db::ConnectionEvent& event) {
     steps_.push_back({.kind = event.kind,
@@ -14,14 +14,14 @@ void RecordedLoad::Start(db::Connection& connection) {
   });
 }
 
-void RecordedLoad::Stop(db::Connection& connection) { connection.SetObserver({}); }
+void Recording::Stop(db::Connection& connection) { connection.SetObserver({}); }
 
-int RecordedLoad::Count(db::ConnectionEvent::Kind kind) const {
+int Recording::Count(db::ConnectionEvent::Kind kind) const {
   return static_cast<int>(std::count_if(steps_.begin(), steps_.end(),
                                         [kind](const Step& s) { return s.kind == kind; }));
 }
 
-std::chrono::steady_clock::duration RecordedLoad::Replay(db::Connection& connection) const {
+std::chrono::steady_clock::duration Recording::Replay(db::Connection& connection) const {
   using Clock = std::chrono::steady_clock;
   Clock::duration connecting{};
   for (const Step& step : steps_) {

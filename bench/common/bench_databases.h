@@ -12,6 +12,9 @@ struct BenchDatabases {
   std::string support;
 };
 
+// The folder of this build where the generated databases are kept, shared by the benchmarks.
+std::filesystem::path DataFolder();
+
 // The databases for `products` normal products in `folder`, generated when missing. Each file
 // name carries a stamp of the schema and the fill scripts, so that a change of either makes new
 // files (and removes the old ones) while a run on the same sources reuses them.

@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSourceDir = CALCPROD_SOURCE_DIR;
-const fs::path kFillStore = kSourceDir / "bench/workspace/fill_store.sql";
-const fs::path kFillSupport = kSourceDir / "bench/workspace/fill_support.sql";
+const fs::path kFillStore = kSourceDir / "bench/common/fill_store.sql";
+const fs::path kFillSupport = kSourceDir / "bench/common/fill_support.sql";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,6 +94,8 @@ std::string Prepared(const fs::path& folder, const std::string& prefix, const st
 }
 
 }  // namespace
+
+fs::path DataFolder() { return CALCPROD_BENCH_DATA; }
 
 BenchDatabases PrepareDatabases(const fs::path& folder, int products, const std::string& user) {
   fs::create_directories(folder);

@@ -8,8 +8,9 @@
 
 namespace bench {
 
-// What one load asked of its connection, kept to be asked again of another.
-class RecordedLoad {
+// What a connection was asked while recording (opens, closes and statements), kept to be asked
+// again of another connection.
+class Recording {
  public:
   struct Step {
     db::ConnectionEvent::Kind kind;
