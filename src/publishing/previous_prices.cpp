@@ -1,6 +1,7 @@
 #include "publishing/previous_prices.h"
 
 #include "forms/simple_controls.h"
+#include "publishing/version.h"
 #include "window/main_window.h"
 
 namespace publishing {
@@ -8,7 +9,7 @@ namespace publishing {
 void ArchivePreviousPrices(window::TFormPrincipal& window, std::int64_t code) {
   window.ShowStatus("Salvando preço anterior");
   // A normal code brings its versions along; a version goes alone.
-  const bool family = code >= 1000000 && code <= 4999999;
+  const bool family = IsNormalCode(code);
   const db::Rows rows = window.AIBKOA.Query(
       std::string("select codigo_referencia, codigo, tabela, Mirave1, Mirave2, Mirave3, Mirave4, "
                   "Mirave5, Mirave6, estoque_atual, custo_saida, custo_filial, preco_fabrica "

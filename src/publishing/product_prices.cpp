@@ -11,8 +11,6 @@
 namespace publishing {
 namespace {
 
-bool IsNormalCode(std::int64_t code) { return code >= 1000000 && code <= 4999999; }
-
 // " Update Produtos Set ", one "column = :column" line per value, " Where " and the condition.
 std::string UpdateStatement(const db::Params& columns, std::string_view condition) {
   std::string sql = " Update Produtos Set \n";

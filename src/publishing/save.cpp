@@ -35,8 +35,6 @@ bool InRange(std::int64_t code, std::int64_t first) {
   return code >= first && code <= first + 999999;
 }
 
-bool IsNormal(std::int64_t code) { return code >= 1000000 && code <= 4999999; }
-
 // A version exists when its code has seven characters.
 bool Exists(const std::string& version_code) { return version_code.size() == 7; }
 
@@ -88,7 +86,7 @@ std::vector<PromotionalTable> PromotionalTables(window::TFormPrincipal& window) 
 }
 
 std::string_view DisplayNameOf(std::int64_t code, const std::vector<PromotionalTable>& tables) {
-  if (IsNormal(code)) return "NORMAL";
+  if (IsNormalCode(code)) return "NORMAL";
   for (const PromotionalTable& table : tables) {
     if (InRange(code, table.first_code)) return table.display_name;
   }
@@ -114,7 +112,7 @@ class Save {
   explicit Save(window::TFormPrincipal& window)
       : window_(window),
         sheet_(window.Sheet()),
-        code_(workspace::TypedCode(window.Sections().header.eCodigo.Text())),
+        code_(workspace::TypedCode(window)),
         tables_(PromotionalTables(window)) {}
 
   void Run();
@@ -166,7 +164,7 @@ bool Save::BelowMinimum() {
     return false;
   }
   if (!PassesMinimum(sheet_, DisplayNameOf(code_, tables_), SheetPrices(sheet_))) return true;
-  if (!IsNormal(code_)) return false;
+  if (!IsNormalCode(code_)) return false;
   if (Exists(facts.cod50) && !PassesMinimum(sheet_, "50.000", Derive50000(sheet_))) return true;
   if (Exists(facts.cod70)) {
     price60_ = Derive60000(sheet_).terms[0];
@@ -214,7 +212,7 @@ VersionPrices Save::Derived(const PromotionalTable& table) {
 }
 
 void Save::WritePromotionalVersions() {
-  const bool normal = IsNormal(code_);
+  const bool normal = IsNormalCode(code_);
   const bool table_rows = window_.WriteTableRows;
   const bool automatic = window_.Sections().promo.eAutomatico.Text() == "SIM";
   for (const PromotionalTable& table : tables_) {
@@ -276,7 +274,7 @@ void Save::Run() {
   if (cat != window_.Context.Facts.LoadedCat) {
     WriteCatRate(window_, CodeOrZero(c.header.lblCodigo.Caption()), cat);
   }
-  if (IsNormal(code_)) {
+  if (IsNormalCode(code_)) {
     const int quantity = Quantity(c.prices.eQuantMaxima);
     WriteVersion(code_, "NORMAL", {quantity, quantity, quantity, quantity}, SheetPrices(sheet_),
                  false);

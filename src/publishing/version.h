@@ -19,6 +19,9 @@ struct VersionPrices {
 // Quant1 .. Quant4.
 using Quantities = std::array<int, 4>;
 
+// A normal product's code (the promotional versions have codes from 5000000 up).
+inline bool IsNormalCode(std::int64_t code) { return code >= 1000000 && code <= 4999999; }
+
 // "50000" .. "90000" for the promotional ranges 5000000 .. 9999999, "NORMAL" for any other code.
 std::string_view TableKeyOfCode(std::int64_t code);
 

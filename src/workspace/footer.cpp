@@ -135,7 +135,7 @@ void ShowPercentages(window::FooterSection& footer) {
 }
 
 void ComputeFooter(window::TFormPrincipal& window) {
-  if (TypedCode(window.Sections().header.eCodigo.Text()) == 0) return;
+  if (TypedCode(window) == 0) return;
   window.ShowStatus("Rodapé.... Colhendo informações de Vendas");
   const std::int64_t normal_code = NormalCode(window);
   ShowSales(window, normal_code);

@@ -69,7 +69,7 @@ void CopyFooterToBlock(window::TFormPrincipal& window) {
 
 void ShowGeneralFooter(window::TFormPrincipal& window) {
   window::MainControls& c = window.Sections();
-  if (TypedCode(c.header.eCodigo.Text()) == 0) return;
+  if (TypedCode(window) == 0) return;
   forms::BusyCursor busy(window.UserInterface());
   ClearFooter(window);
   forms::Panel& panel = c.footer.panCompras;

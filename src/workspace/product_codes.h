@@ -13,8 +13,8 @@ namespace workspace {
 // std::invalid_argument when it holds no digit or a number beyond the codes' range.
 std::int64_t CodeOf(std::string_view text);
 
-// A typed product code: an integer greater than 0, else 0.
-std::int64_t TypedCode(std::string_view text);
+// The code typed in eCodigo when it is an integer greater than 0, else 0.
+std::int64_t TypedCode(window::TFormPrincipal& window);
 
 // The normal product's code as the header's lblCodigo shows it.
 std::int64_t NormalCode(const window::TFormPrincipal& window);

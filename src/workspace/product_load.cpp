@@ -78,25 +78,22 @@ void ClearSheet(window::TFormPrincipal& window) {
 }
 
 void EnterCodeField(window::TFormPrincipal& window) {
+  // The window's own enter event has disabled the save, repeat, general-footer, calculate and
+  // flags buttons already.
   window::MainControls& c = window.Sections();
   window.UserInterface().SetCursor(forms::Cursor::Normal);
   window.TableClicksEnabled = false;
   ResetPromotionalTables(window);
-  c.buttons.btGravar.SetEnabled(false);
-  c.buttons.btRepetir.SetEnabled(false);
   forms::Panel& status = c.status.Panel1;
   status.SetPosition(status.GetBounds().left, 0);
   if (c.footer.panCompras.Visible()) {
     c.footer.panCompras.SetVisible(false);
     window.SetFocus(c.header.eDataEntrada);
   }
-  c.buttons.Button7.SetEnabled(false);
-  c.buttons.btCalcular.SetEnabled(false);
   window.Memories.Clear();
   window.Context.Facts.LoadedCat = 0;
   status.SetVisible(false);
   c.header.panEmbalagem.SetVisible(false);
-  c.buttons.btFlags.SetEnabled(false);
   engine::ProductFacts& facts = window.Context.Facts;
   facts.Flag1 = facts.Flag2 = facts.Flag3 = facts.Flag4 = facts.Flag5 = facts.Flag6 = 0;
   facts.FlagAbc.clear();
@@ -121,7 +118,7 @@ void ConfirmCode(window::TFormPrincipal& window) {
 void ProductLoadSequence(window::TFormPrincipal& window) {
   window::MainControls& c = window.Sections();
   window::LibraryState& shared = window::Shared();
-  if (TypedCode(c.header.eCodigo.Text()) == 0) {
+  if (TypedCode(window) == 0) {
     window.SetFocus(c.header.eCodigo);
     return;
   }

@@ -202,7 +202,7 @@ void Fill(window::TFormPrincipal& window, const db::Row& row, std::int64_t code)
 }  // namespace
 
 bool LoadProduct(window::TFormPrincipal& window) {
-  const std::int64_t code = TypedCode(window.Sections().header.eCodigo.Text());
+  const std::int64_t code = TypedCode(window);
   if (code == 0) return false;
   window.ShowStatus("Obtendo informações do produto");
   const db::Rows rows = window.AIBKOA.Query(kProductStatement, {{"Codigo", code}});

@@ -14,10 +14,6 @@
 namespace workspace {
 namespace {
 
-std::int64_t ProductCode(const window::TFormPrincipal& window) {
-  return TypedCode(window.Sections().header.eCodigo.Text());
-}
-
 // The calculation record's columns and the sheet's fields they return to, in writing order;
 // eFilial falls back on the product's branch cost; CAT and the two marks have rules of their
 // own.
@@ -68,7 +64,7 @@ void ShowLastCalculationLog(window::TFormPrincipal& window) {
   const db::Rows rows = window.AIBKOA.Query(
       "select first 1 usuario, data_hora from log_calculo where codigo = :Codigo "
       "order by data_hora desc",
-      {{"Codigo", ProductCode(window)}});
+      {{"Codigo", TypedCode(window)}});
   std::string user;
   std::string moment;
   if (!rows.empty()) {
@@ -102,7 +98,7 @@ void ShowHeadStorePrices(window::TFormPrincipal& window) {
   const db::Rows rows = connection.Query(
       "select p.Mirave1, p.Mirave2, p.Mirave3, p.Mirave4, p.Mirave5, p.Mirave6, c.Lucro "
       "from Produtos p join Calculo c on c.Codigo = p.Codigo where p.Codigo = :Codigo",
-      {{"Codigo", ProductCode(window)}});
+      {{"Codigo", TypedCode(window)}});
   engine::PriceSection& prices = window.Sections().prices;
   forms::Label& profit = window.Sections().header.LabelLucroMirave;
   static constexpr const char* kPrices[] = {"Mirave1", "Mirave2", "Mirave3",

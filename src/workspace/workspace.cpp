@@ -27,8 +27,8 @@ void WireCodeField(window::TFormPrincipal& window) {
       code.SelectAll();
     }
   };
-  code.OnExit = [&window, &code] {
-    if (TypedCode(code.Text()) > 0) ClearFooter(window);
+  code.OnExit = [&window] {
+    if (TypedCode(window) > 0) ClearFooter(window);
   };
   header.eData.OnEnter = [&window] { ProductLoadSequence(window); };
   // The header's code and name bring the normal code back into the code field.
