@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "publishing/flags_dialog.h"
+#include "publishing/upsert.h"
 #include "window/main_window.h"
 #include "workspace/product_codes.h"
 
@@ -100,20 +101,13 @@ void WriteGivenTexts(window::TFormPrincipal& window, std::string_view table, std
                      const std::array<std::string, N>& flags, std::string_view last_column,
                      const std::string& last) {
   if (code < 1000000 || code > 9999999) return;
-  std::string columns = "Update or Insert into " + std::string(table) + " (produto ";
-  std::string values = ") Values (:produto";
   db::Params params = {{"produto", code}};
-  const auto add = [&](const std::string& column, const std::string& value) {
-    columns += ", " + column;
-    values += ", :" + column;
-    params.push_back({column, value});
-  };
   for (std::size_t i = 0; i < N; ++i) {
-    if (!flags[i].empty()) add("flag" + std::to_string(i + 1), flags[i]);
+    if (!flags[i].empty()) params.push_back({"flag" + std::to_string(i + 1), flags[i]});
   }
-  if (last != "-") add(std::string(last_column), last);
+  if (last != "-") params.push_back({std::string(last_column), last});
   if (params.size() == 1) return;
-  window.AIBKOA.Execute(columns + "\n" + values + "\n) Matching (Produto) ", params);
+  window.AIBKOA.Execute(UpsertStatement(table, params, "Produto"), params);
 }
 
 }  // namespace
