@@ -4,7 +4,7 @@
 # link, stops the configuration.
 
 # Headers of outside libraries, and the target a layer must link to include them.
-set(CALCPROD_GUARDED_HEADERS "firebird/=firebird_client" "ini.h=inih")
+set(CALCPROD_GUARDED_HEADERS "firebird/=firebird_client" "ini.h=inih" "Q=Qt6::Widgets")
 
 function(calcprod_check_includes name allowed_layers allowed_targets)
   file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}

@@ -20,7 +20,12 @@ void CollectTabOrder(const std::vector<Control*>& siblings, std::vector<Control*
 
 Form::Form(std::string name) : name_(std::move(name)) {}
 
-Form::~Form() = default;
+Form::~Form() { view_.reset(); }
+
+void Form::SetView(std::unique_ptr<View> view) {
+  view_.reset();
+  view_ = std::move(view);
+}
 
 void Form::SetCaption(std::string caption) {
   if (caption == caption_) return;

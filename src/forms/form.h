@@ -18,6 +18,13 @@ namespace forms {
 
 enum class ModalResult { None, Ok, Cancel, Abort, Retry, Ignore, Yes, No, Close };
 
+// What renders a form on the desktop. A form owns its view, which goes before the controls it
+// shows.
+class View {
+ public:
+  virtual ~View() = default;
+};
+
 // A window: owns its named controls, holds the focus and the keys the form itself sees, and is
 // the dispatch point for everything a user does (see RunUserAction and user_input.h).
 class Form {
@@ -104,6 +111,9 @@ class Form {
   int Subscribe(Observer observer);
   void Unsubscribe(int id);
 
+  View* GetView() const { return view_.get(); }
+  void SetView(std::unique_ptr<View> view);
+
  private:
   friend class Control;
 
@@ -131,6 +141,7 @@ class Form {
   ModalResult modal_result_ = ModalResult::None;
   std::vector<std::pair<int, Observer>> observers_;
   int next_observer_ = 1;
+  std::unique_ptr<View> view_;
 };
 
 template <class T, class... Args>

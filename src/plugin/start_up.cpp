@@ -60,9 +60,11 @@ void Prepare(window::TFormPrincipal& window, const CallArguments& arguments,
 
 std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     forms::Ui& ui, const CallArguments& arguments,
-    const std::function<void(std::int32_t)>& hand_token_to_host) {
+    const std::function<void(std::int32_t)>& hand_token_to_host,
+    const std::function<void(window::TFormPrincipal&)>& place) {
   try {
     auto window = std::make_unique<window::TFormPrincipal>(ui, AttachSubsystems);
+    if (place) place(*window);
     Prepare(*window, arguments, hand_token_to_host);
     return window;
   } catch (const forms::ScriptError&) {

@@ -20,12 +20,14 @@ struct CallArguments {
   std::string password;  // only handed to the connection
 };
 
-// Creates the main window, hands the token to the host, connects to the host's database and
-// shows the window. Any failure on the way is shown in an information box and gives nullptr;
-// the window is then never shown.
+// Creates the main window (`place` puts it into the host's window, where the desktop draws it),
+// hands the token to the host, connects to the host's database and shows the window. Any
+// failure on the way is shown in an information box and gives nullptr; the window is then never
+// shown.
 std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     forms::Ui& ui, const CallArguments& arguments,
-    const std::function<void(std::int32_t)>& hand_token_to_host);
+    const std::function<void(std::int32_t)>& hand_token_to_host,
+    const std::function<void(window::TFormPrincipal&)>& place = {});
 
 // Calls the host executable's SetLibOpen with the token when it exports one; never throws.
 void HandTokenToHost(std::int32_t token) noexcept;

@@ -104,4 +104,13 @@ TEST_F(PluginHost, AFailedConnectionShowsItsErrorAndNoWindow) {
   EXPECT_FALSE(std::filesystem::exists(Log()));
 }
 
+TEST_F(PluginHost, AHostWithoutAQtApplicationIsToldSoAndGetsNothing) {
+  WriteSettings(NewHostDatabase("support"));
+  const std::string output = RunHost(TEST_HOST_WITHOUT_QT, "Cálculos", {NewHostDatabase("host")});
+  EXPECT_EQ(output,
+            "calcprod: CallProc precisa da QApplication do programa hospedeiro (Qt 6 Widgets); "
+            "nenhuma janela foi aberta.\nreturned\n");
+  EXPECT_FALSE(std::filesystem::exists(Log()));
+}
+
 }  // namespace

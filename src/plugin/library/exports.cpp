@@ -1,34 +1,21 @@
 // The five entries the host looks up by name. Everything else in the library stays hidden
 // (exports.map).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "forms/headless_ui.h"
-#include "forms/ui.h"
+#include "desktop/host_window.h"
+#include "desktop/qt_ui.h"
 #include "plugin/start_up.h"
 
 namespace {
 
-// Until the desktop view is linked in, the windows run on the headless dialogs; their boxes
-// go to the standard error so that the host's operator sees them, answered with their default
-// button as a user pressing Enter would.
-class ConsoleUi : public forms::HeadlessUi {
- public:
-  forms::ModalResult ShowMessage(const forms::Message& message) override {
-    std::cerr << "calcprod: " << message.text << '\n';
-    return message.default_button != forms::ModalResult::None
-               ? message.default_button
-               : forms::ButtonsOf(message.buttons).front();
-  }
-};
-
-ConsoleUi& Dialogs() {
-  static ConsoleUi ui;
+desktop::QtUi& Dialogs() {
+  static desktop::QtUi ui;
   return ui;
 }
 
@@ -68,6 +55,14 @@ __attribute__((visibility("default"))) std::int32_t CategoryIcon() { return 1; }
 __attribute__((visibility("default"))) void CallProc(
     const char* caption, std::uintptr_t parent_window, std::int32_t host_token, std::int32_t,
     const char* database_path, const char* user_name, const char* password, const char*) {
+  if (!desktop::HasApplication()) {
+    // The windows are Qt widgets of the host's application; without one nothing can be shown.
+    std::fputs(
+        "calcprod: CallProc precisa da QApplication do programa hospedeiro (Qt 6 Widgets); "
+        "nenhuma janela foi aberta.\n",
+        stderr);
+    return;
+  }
   try {
     plugin::CallArguments arguments{.caption = TextOf(caption),
                                     .parent_window = parent_window,
@@ -75,7 +70,9 @@ __attribute__((visibility("default"))) void CallProc(
                                     .database_path = TextOf(database_path),
                                     .user_name = TextOf(user_name),
                                     .password = TextOf(password)};
-    auto window = plugin::StartMainWindow(Dialogs(), arguments, plugin::HandTokenToHost);
+    auto window = plugin::StartMainWindow(
+        Dialogs(), arguments, plugin::HandTokenToHost,
+        [parent_window](forms::Form& form) { desktop::PlaceInHostWindow(form, parent_window); });
     if (window) Windows().push_back(std::move(window));
   } catch (...) {
     // Nothing may cross into the host.

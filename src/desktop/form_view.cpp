@@ -1,0 +1,403 @@
+#include "desktop/form_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+#include <chrono>
+#include <exception>
+
+#include "desktop/binding_check.h"
+#include "desktop/grid_model.h"
+#include "desktop/keys.h"
+#include "desktop/widget_state.h"
+#include "forms/forms.h"
+
+namespace desktop {
+namespace {
+
+using forms::ControlKind;
+using forms::Key;
+
+bool IsEdit(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::NumericEdit;
+}
+
+bool IsClickable(ControlKind kind) {
+  return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
+         kind == ControlKind::RadioButton || kind == ControlKind::Label ||
+         kind == ControlKind::Panel || kind == ControlKind::GroupBox;
+}
+
+bool IsNavigation(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+         key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_F4;
+}
+
+// Keys a widget's own editor keeps: a combo box's list, a date's sections, a grid's cells. The
+// model never sees them; what they change reaches it through the widget's signals.
+bool KeptByWidget(const forms::Control& control, const QWidget& widget, const QKeyEvent& event) {
+  const int key = event.key();
+  switch (control.Kind()) {
+    case ControlKind::ComboBox: {
+      const bool editable = static_cast<const QComboBox&>(widget).isEditable();
+      return IsNavigation(key) ||
+             (!editable && !TypedCharacters(event).empty() && event.text() != QStringLiteral(" "));
+    }
+    case ControlKind::DatePicker:
+      return IsNavigation(key) || key == Qt::Key_Left || key == Qt::Key_Right ||
+             (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Slash;
+    case ControlKind::Grid:
+      return IsNavigation(key) || key == Qt::Key_Left || key == Qt::Key_Right ||
+             !TypedCharacters(event).empty();
+    default:
+      return false;
+  }
+}
+
+std::chrono::year_month_day DateOf(const QDate& date) {
+  return std::chrono::year_month_day{std::chrono::year(date.year()),
+                                     std::chrono::month(static_cast<unsigned>(date.month())),
+                                     std::chrono::day(static_cast<unsigned>(date.day()))};
+}
+
+}  // namespace
+
+FormView::FormView(forms::Form& form, std::unique_ptr<QWidget> root)
+    : form_(form), root_(root.release()) {
+  const std::vector<std::string> problems = BindingProblems(form_, *root_);
+  if (!problems.empty()) {
+    std::string text = "The widgets of " + form_.Name() + " do not match its controls:";
+    for (const std::string& problem : problems) text += "\n  " + problem;
+    delete root_.data();
+    throw BindingError(text);
+  }
+  Bind();
+  subscription_ = form_.Subscribe(
+      [this](forms::Control* control, forms::Property property) { Observe(control, property); });
+  PushAll();
+}
+
+FormView::~FormView() {
+  form_.Unsubscribe(subscription_);
+  // A form that outlives the host's application finds its widgets gone with it.
+  if (QCoreApplication::instance() != nullptr) delete root_.data();
+}
+
+QWidget* FormView::WidgetOf(const forms::Control& control) const {
+  const auto found = by_control_.find(&control);
+  return found == by_control_.end() ? nullptr : found->second->widget;
+}
+
+void FormView::Bind() {
+  bindings_.reserve(form_.Controls().size());
+  for (forms::Control* control : form_.Controls()) {
+    auto* widget = root_->findChild<QWidget*>(QString::fromStdString(control->Name()));
+    if (widget == nullptr) continue;  // a menu: built below
+    bindings_.push_back({.control = control,
+                         .widget = widget,
+                         .caption = root_->findChild<QLabel*>(
+                             QString::fromStdString(kCaptionPrefix + control->Name())),
+                         .palette = widget->palette()});
+  }
+  for (Binding& binding : bindings_) {
+    by_control_[binding.control] = &binding;
+    by_widget_[binding.widget] = &binding;
+    binding.widget->installEventFilter(this);
+    const ControlKind kind = binding.control->Kind();
+    if (kind != ControlKind::Panel && kind != ControlKind::GroupBox) {
+      // Keys and clicks land on a widget's inner parts (a date's or a combo's line edit).
+      for (QWidget* part : binding.widget->findChildren<QWidget*>()) {
+        by_widget_[part] = &binding;
+        part->installEventFilter(this);
+      }
+    }
+    if (IsEdit(kind)) binding.widget->setContextMenuPolicy(Qt::NoContextMenu);
+    if (auto* button = qobject_cast<QAbstractButton*>(binding.widget)) {
+      button->setAutoExclusive(false);
+    }
+    BindSignals(binding);
+  }
+  root_->installEventFilter(this);
+  root_->setWindowTitle(QString::fromStdString(form_.Caption()));
+  BindMenus();
+}
+
+void FormView::BindSignals(Binding& binding) {
+  forms::Control& control = *binding.control;
+  if (auto* combo = qobject_cast<QComboBox*>(binding.widget)) {
+    auto& model = static_cast<forms::ComboBox&>(control);
+    combo->setEditable(model.Style() == forms::ComboStyle::DropDown);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, &model](int index) {
+      if (pushing_ == 0 && index >= 0) Dispatch([&] { forms::UserSelect(model, index); });
+    });
+  } else if (auto* date = qobject_cast<QDateEdit*>(binding.widget)) {
+    auto& model = static_cast<forms::DatePicker&>(control);
+    connect(date, &QDateEdit::dateChanged, this, [this, &model](const QDate& picked) {
+      if (pushing_ == 0 && picked.isValid()) {
+        Dispatch([&] { forms::UserPickDate(model, DateOf(picked)); });
+      }
+    });
+  } else if (auto* button = qobject_cast<QAbstractButton*>(binding.widget)) {
+    // Mouse clicks are the filter's; this is a click by the button's mnemonic.
+    connect(button, &QAbstractButton::clicked, this, [this, &control] {
+      if (pushing_ == 0) Dispatch([&] { forms::UserClick(control); });
+    });
+  } else if (auto* table = qobject_cast<QTableView*>(binding.widget)) {
+    auto& grid = static_cast<forms::Grid&>(control);
+    auto model = std::make_unique<GridModel>(
+        grid, [this, &grid](int row, const std::string& column, const std::string& text) {
+          Dispatch([&] { forms::UserEditCell(grid, row, column, text); });
+        });
+    table->setModel(model.get());
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridModel* adapter = model.get();
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, &grid, adapter](const QModelIndex& current) {
+              const int row = adapter->TableRow(current.row());
+              if (pushing_ == 0 && row >= 0 && row != grid.CurrentRow()) {
+                Dispatch([&] { forms::UserSelectRow(grid, row); });
+              }
+            });
+    grid_models_.push_back(std::move(model));
+  }
+}
+
+void FormView::BindMenus() {
+  for (forms::Control* control : form_.Controls()) {
+    auto* popup = dynamic_cast<forms::PopupMenu*>(control);
+    if (popup == nullptr) continue;
+    auto* menu = new QMenu(root_);
+    for (forms::MenuItem* item : popup->Items()) {
+      QAction* action = menu->addAction(QString::fromStdString(item->Caption()));
+      action->setEnabled(item->Enabled());
+      action->setVisible(item->Visible());
+      connect(action, &QAction::triggered, this,
+              [this, item] { Dispatch([&] { forms::UserClick(*item); }); });
+    }
+    // Dismissed without a choice: the model's menu closes too, after a chosen item ran.
+    connect(menu, &QMenu::aboutToHide, this, [this, popup] {
+      QTimer::singleShot(0, this, [this, popup] {
+        if (popup->IsOpen()) Dispatch([&] { form_.RunUserAction([&] { popup->CloseUp(); }); });
+      });
+    });
+    menus_[popup] = menu;
+  }
+}
+
+void FormView::Observe(forms::Control* control, forms::Property property) {
+  if (!root_) return;
+  if (control == nullptr) {
+    PushForm(property);
+    return;
+  }
+  if (const auto found = by_control_.find(control); found != by_control_.end()) {
+    Push(*found->second, property);
+    return;
+  }
+  if (auto* popup = dynamic_cast<forms::PopupMenu*>(control);
+      popup != nullptr && property == forms::Property::Popup) {
+    QMenu* menu = menus_.at(popup);
+    if (popup->IsOpen()) {
+      menu->popup(QCursor::pos());
+    } else {
+      menu->hide();
+    }
+  }
+}
+
+void FormView::PushAll() {
+  ++pushing_;
+  for (Binding& binding : bindings_) {
+    for (const forms::Property property : kShownProperties) Push(binding, property);
+  }
+  --pushing_;
+  PushForm(forms::Property::Visible);
+}
+
+void FormView::Push(Binding& binding, forms::Property property) {
+  ++pushing_;
+  if (auto* table = qobject_cast<QTableView*>(binding.widget)) {
+    auto* model = static_cast<GridModel*>(table->model());
+    const auto& grid = static_cast<const forms::Grid&>(*binding.control);
+    if (property == forms::Property::Columns || property == forms::Property::Rows) {
+      model->Reset();
+    }
+    if (property == forms::Property::Columns || property == forms::Property::Rows ||
+        property == forms::Property::CurrentRow) {
+      const int row = model->ModelRow(grid.CurrentRow());
+      if (row >= 0) {
+        table->selectRow(row);
+      } else {
+        table->clearSelection();
+      }
+    }
+    if (property == forms::Property::ReadOnly) {
+      table->setEditTriggers(grid.ReadOnly() ? QAbstractItemView::NoEditTriggers
+                                             : QAbstractItemView::AllEditTriggers);
+    }
+  }
+  PushProperty(*binding.control, *binding.widget, binding.caption, binding.palette, property);
+  --pushing_;
+}
+
+void FormView::PushForm(forms::Property property) {
+  switch (property) {
+    case forms::Property::Caption:
+      root_->setWindowTitle(QString::fromStdString(form_.Caption()));
+      break;
+    case forms::Property::Visible:
+      if (root_->isVisible() != form_.Visible()) root_->setVisible(form_.Visible());
+      if (form_.Visible()) SyncFocus();
+      break;
+    case forms::Property::Focus:
+      SyncFocus();
+      break;
+    default:
+      break;
+  }
+}
+
+void FormView::SyncFocus() {
+  if (!root_ || !root_->isVisible()) return;
+  forms::Control* focused = form_.Focused();
+  const auto found = focused != nullptr ? by_control_.find(focused) : by_control_.end();
+  QWidget* target = found != by_control_.end() ? found->second->widget : root_.data();
+  QWidget* current = QApplication::focusWidget();
+  if (current != target && (current == nullptr || !target->isAncestorOf(current))) {
+    target->setFocus(Qt::OtherFocusReason);
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(target)) {
+    const auto& edit = static_cast<const forms::Edit&>(*focused);
+    if (edit.AllSelected()) {
+      line->selectAll();
+    } else {
+      line->deselect();
+      line->end(false);
+    }
+  }
+}
+
+template <class Action>
+void FormView::Dispatch(Action&& action) {
+  QPointer<FormView> alive(this);
+  try {
+    action();
+  } catch (const std::exception& error) {
+    // The form has no error handler of its own: the user still learns what went wrong.
+    QMessageBox::critical(root_, QString::fromStdString(form_.Caption()),
+                          QString::fromStdString(error.what()));
+  }
+  if (!alive || !root_) return;
+  // A widget that changed itself (a box toggled by its mnemonic) shows the model's state again.
+  ++pushing_;
+  for (Binding& binding : bindings_) {
+    const ControlKind kind = binding.control->Kind();
+    if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) {
+      Push(binding, forms::Property::Checked);
+    } else if (kind == ControlKind::ComboBox) {
+      Push(binding, forms::Property::ItemIndex);
+    } else if (kind == ControlKind::DatePicker) {
+      Push(binding, forms::Property::Date);
+    }
+  }
+  --pushing_;
+  SyncFocus();
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == root_.data()) {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      Dispatch([&] { forms::UserClose(form_); });
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) return OnKey(nullptr, *static_cast<QKeyEvent*>(event));
+    return false;
+  }
+  const auto found = by_widget_.find(watched);
+  if (found == by_widget_.end()) return false;
+  Binding& binding = *found->second;
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // The model's keys are the window's, not the host's shortcuts.
+      auto& key = *static_cast<QKeyEvent*>(event);
+      if (!KeptByWidget(*binding.control, *binding.widget, key) &&
+          (ModelKey(key) || !TypedCharacters(key).empty())) {
+        event->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyPress:
+      return OnKey(&binding, *static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if ((reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) &&
+          form_.Focused() != binding.control) {
+        Dispatch([&] { forms::UserFocus(*binding.control); });
+      }
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      return OnMouse(binding, *event);
+    case QEvent::ContextMenu:
+      return IsEdit(binding.control->Kind());
+    default:
+      return false;
+  }
+}
+
+bool FormView::OnKey(Binding* binding, QKeyEvent& event) {
+  if (binding != nullptr && KeptByWidget(*binding->control, *binding->widget, event)) return false;
+  const forms::ShiftState shift = ModelShift(event.modifiers());
+  if (const std::optional<Key> key = ModelKey(event)) {
+    Dispatch([&] { forms::UserKey(form_, *key, shift); });
+    return true;
+  }
+  std::u32string characters = TypedCharacters(event);
+  if (characters.empty() && event.matches(QKeySequence::Paste)) {
+    characters =
+        QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0).toStdU32String();
+  }
+  if (!characters.empty()) {
+    for (const char32_t character : characters) {
+      Dispatch([&] { forms::UserCharacter(form_, character); });
+    }
+    return true;
+  }
+  // Copying is harmless; any other editing key of Qt's own would change the text behind the
+  // model's back.
+  return binding != nullptr && IsEdit(binding->control->Kind()) &&
+         !event.matches(QKeySequence::Copy);
+}
+
+bool FormView::OnMouse(Binding& binding, QEvent& event) {
+  const ControlKind kind = binding.control->Kind();
+  if (IsEdit(kind)) return true;  // the caret and the selection are the model's
+  if (!IsClickable(kind)) return false;
+  auto& mouse = static_cast<QMouseEvent&>(event);
+  if (mouse.button() != Qt::LeftButton && event.type() != QEvent::MouseMove) return false;
+  if (event.type() == QEvent::MouseButtonRelease &&
+      binding.widget->rect().contains(
+          binding.widget->mapFromGlobal(mouse.globalPosition().toPoint()))) {
+    Dispatch([&] { forms::UserClick(*binding.control); });
+  }
+  return true;
+}
+
+}  // namespace desktop

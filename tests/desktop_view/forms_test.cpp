@@ -1,0 +1,126 @@
+// Every form drawn from its .ui file, and the desktop's dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+#include "desktop/binding_check.h"
+#include "desktop/form_view.h"
+#include "desktop/qt_ui.h"
+#include "desktop_view/desktop_fixture.h"
+#include "desktop_view/qt_driver.h"
+#include "forms/headless_ui.h"
+#include "publishing/flags_dialog.h"
+#include "window/change_log.h"
+
+namespace {
+
+using desktoptest::ModalAnswers;
+
+TEST(DesktopForms, EveryFormBindsToItsUiFileAndRenders) {
+  forms::HeadlessUi headless;
+  window::TFormPrincipal main(headless);
+  publishing::TFormFlags flags;
+  window::TFrmLog log;
+  for (forms::Form* form : std::initializer_list<forms::Form*>{&main, &flags, &log}) {
+    SCOPED_TRACE(form->Name());
+    std::unique_ptr<desktop::FormView> view = desktop::CreateView(*form);
+    EXPECT_EQ(desktop::BindingProblems(*form, view->Root()), std::vector<std::string>{});
+    form->Show();
+    const QImage image = view->Root().grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(
+        image.save(QString::fromStdString(desktoptest::ScreenshotPath(form->Name() + ".png"))));
+    // Every label the model captions shows its caption.
+    for (const forms::Control* control : form->Controls()) {
+      if (control->Kind() != forms::ControlKind::Label) continue;
+      EXPECT_EQ(qobject_cast<QLabel*>(view->WidgetOf(*control))->text().toStdString(),
+                control->Caption())
+          << control->Name();
+    }
+  }
+}
+
+TEST(DesktopDialogs, MessageBoxesSpeakPortugueseAndAnswerFromTheKeyboard) {
+  desktop::QtUi ui;
+  const struct {
+    forms::Buttons buttons;
+    forms::ModalResult default_button;
+    Qt::Key key;
+    std::string shown;
+    forms::ModalResult answer;
+  } cases[] = {
+      {forms::Buttons::Ok, forms::ModalResult::None, Qt::Key_Return, "Aviso: Texto [OK*]",
+       forms::ModalResult::Ok},
+      {forms::Buttons::Ok, forms::ModalResult::None, Qt::Key_Escape, "Aviso: Texto [OK*]",
+       forms::ModalResult::Ok},
+      {forms::Buttons::YesNo, forms::ModalResult::None, Qt::Key_Return, "Aviso: Texto [Sim* Não]",
+       forms::ModalResult::Yes},
+      {forms::Buttons::YesNo, forms::ModalResult::No, Qt::Key_Return, "Aviso: Texto [Sim Não*]",
+       forms::ModalResult::No},
+      {forms::Buttons::YesNo, forms::ModalResult::None, Qt::Key_Escape, "Aviso: Texto [Sim* Não]",
+       forms::ModalResult::No},
+      {forms::Buttons::YesNoCancel, forms::ModalResult::None, Qt::Key_Escape,
+       "Aviso: Texto [Sim* Não Cancelar]", forms::ModalResult::Cancel},
+      {forms::Buttons::OkCancel, forms::ModalResult::Cancel, Qt::Key_Return,
+       "Aviso: Texto [OK Cancelar*]", forms::ModalResult::Cancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ModalAnswers answers({desktoptest::Press(c.key)});
+    EXPECT_EQ(ui.MessageBox("Texto", "Aviso", forms::Icon::Warning, c.buttons, c.default_button),
+              c.answer);
+    EXPECT_EQ(answers.Seen(), std::vector<std::string>{c.shown});
+  }
+  EXPECT_EQ(desktop::QtFilter("Planilhas|*.xls;*.xlsx|Todos|*.*"),
+            "Planilhas (*.xls *.xlsx);;Todos (*.*)");
+}
+
+class DesktopWindow : public desktoptest::DesktopChain {};
+
+TEST_F(DesktopWindow, ALoadedProductShowsItsStateAndOpensTheFlagsDialog) {
+  SeedFamily("MIRAVE");
+  Configure({});
+  window::TFormPrincipal& window = StartOnDesktop();
+  EXPECT_EQ(Root().windowTitle(), "Cálculos de Produtos");
+  EXPECT_EQ(QApplication::focusWidget(), WidgetNamed("eCodigo"));
+  {
+    ModalAnswers origin({desktoptest::Press(Qt::Key_Return)});
+    desktoptest::TypeText("1000123");
+    desktoptest::PressKey(Qt::Key_Return);
+    // The head store tells the origin of a part: its lines broken as the window breaks them.
+    ASSERT_EQ(origin.Seen().size(), 1u);
+    EXPECT_TRUE(origin.Seen()[0].starts_with("Cálculos de Produtos: ORIGEM DO PRODUTO\n\n"))
+        << origin.Seen()[0];
+  }
+  ASSERT_TRUE(window.Sections().header.lblCodigo.Caption().starts_with("1000123"));
+  EXPECT_EQ(qobject_cast<QLabel*>(WidgetNamed("lblCodigo"))->text().toStdString(),
+            window.Sections().header.lblCodigo.Caption());
+
+  // Locked fields are grey and the profit shows in the colour the sheet gives it.
+  int locked = 0;
+  for (const forms::Control* control : window.Controls()) {
+    const auto* field = dynamic_cast<const forms::NumericEdit*>(control);
+    if (field == nullptr || field->IsEditable() || !field->Color()) continue;
+    ++locked;
+    EXPECT_EQ(WidgetNamed(field->Name().c_str())->palette().color(QPalette::Base),
+              QColor(0xDD, 0xDD, 0xDD))
+        << field->Name();
+  }
+  EXPECT_GT(locked, 0);
+  const forms::NumericEdit& profit = window.Sections().results.eLucro;
+  ASSERT_TRUE(profit.FontColor().has_value());
+  EXPECT_EQ(
+      WidgetNamed("eLucro")->palette().color(QPalette::Active, QPalette::Text).rgb() & 0xFFFFFF,
+      *profit.FontColor());
+
+  ModalAnswers answers({desktoptest::ClickOn("Button2")});
+  answers.Photograph(desktoptest::ScreenshotPath("flags-dialog.png"));
+  QTest::mouseClick(WidgetNamed("btFlags"), Qt::LeftButton);
+  EXPECT_EQ(answers.Seen(), std::vector<std::string>{"TFormFlags"});
+  EXPECT_EQ(window.Focused(), &window.Sections().buttons.btFlags);
+}
+
+}  // namespace
