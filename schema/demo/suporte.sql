@@ -1,0 +1,61 @@
+-- The demo chain's support database: the rights of its two users and the standard prices.
+-- GERENTE holds every right (and is the only one who may change the prices of promotions 15
+-- and 20); CONSULTA holds none and may only look. JULIANA and ROBERTO, who made some of the
+-- stores' earlier calculations, may calculate.
+INSERT INTO Propriedade (ID, NOME, VALOR) VALUES (1, 'PERMISSAO_CALCULO_50000', 'GERENTE');
+INSERT INTO Propriedade (ID, NOME, VALOR)
+VALUES (2, 'PERMISSAO_CALCULO', 'GERENTE; JULIANA; ROBERTO');
+INSERT INTO Propriedade (ID, NOME, VALOR)
+VALUES (3, 'PERMISSAO_CALCULO_PROMOCOES', 'NUMEROS: (15;20), USUARIOS: GERENTE');
+INSERT INTO Propriedade (ID, NOME, VALOR) VALUES (4, 'PERMISSAO_CALCULO_NEGATIVO', 'GERENTE');
+
+-- The standard prices, in cents: 0,50, then the endings ,X9 up to 9,99; ,90 and ,99 up to
+-- 99,99; 4,90 and 9,90 up to 999,90; 9,90 up to 9.999,90; 99,00 up to 49.999,00; and 50.000,00.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE c INTEGER;
+BEGIN
+  INSERT INTO VALORES_PADRAO (VALOR) VALUES (0.5);
+  c = 59;
+  WHILE (c <= 999) DO
+  BEGIN
+    INSERT INTO VALORES_PADRAO (VALOR) VALUES (CAST(:c AS DOUBLE PRECISION) / 100);
+    c = c + 10;
+  END
+  c = 1090;
+  WHILE (c <= 9990) DO
+  BEGIN
+    INSERT INTO VALORES_PADRAO (VALOR) VALUES (CAST(:c AS DOUBLE PRECISION) / 100);
+    INSERT INTO VALORES_PADRAO (VALOR) VALUES (CAST(:c + 9 AS DOUBLE PRECISION) / 100);
+    c = c + 100;
+  END
+  c = 10490;
+  WHILE (c <= 99990) DO
+  BEGIN
+    INSERT INTO VALORES_PADRAO (VALOR) VALUES (CAST(:c AS DOUBLE PRECISION) / 100);
+    c = c + 500;
+  END
+  c = 100990;
+  WHILE (c <= 999990) DO
+  BEGIN
+    INSERT INTO VALORES_PADRAO (VALOR) VALUES (CAST(:c AS DOUBLE PRECISION) / 100);
+    c = c + 1000;
+  END
+  c = 1009900;
+  WHILE (c <= 4999900) DO
+  BEGIN
+    INSERT INTO VALORES_PADRAO (VALOR) VALUES (CAST(:c AS DOUBLE PRECISION) / 100);
+    c = c + 10000;
+  END
+  INSERT INTO VALORES_PADRAO (VALOR) VALUES (50000);
+END^
+SET TERM ; ^
+
+-- Kept by hand over the years, the list names some of the stores' favourite prices twice.
+INSERT INTO VALORES_PADRAO (VALOR) VALUES (99.9);
+INSERT INTO VALORES_PADRAO (VALOR) VALUES (9.99);
+INSERT INTO VALORES_PADRAO (VALOR) VALUES (1999.9);
+INSERT INTO VALORES_PADRAO (VALOR) VALUES (49.9);
+INSERT INTO VALORES_PADRAO (VALOR) VALUES (199.9);
+INSERT INTO VALORES_PADRAO (VALOR) VALUES (19.9);
+COMMIT;
