@@ -18,7 +18,9 @@ using testsupport::RunCommand;
 using testsupport::ShellQuote;
 
 TEST(PluginExports, DescriptionCategoryAndIcons) {
-  void* library = dlopen(CALCPROD_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose: the Qt libraries it pulls in hold process-wide allocations that
+  // are reachable only while they stay loaded, as they do in a host.
+  void* library = dlopen(CALCPROD_PLUGIN, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   ASSERT_NE(library, nullptr) << dlerror();
   using Text = char16_t* (*)();
   using Number = std::int32_t (*)();
