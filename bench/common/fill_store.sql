@@ -69,7 +69,7 @@ BEGIN
       'FABRICANTE ' || MOD(:i, 200), MOD(:i, 200), 'UN', IIF(MOD(:i, 5) = 0, 'PAR', 'UNIDADE'),
       '789' || LPAD(:i, 10, '0'), NULL, NULL, IIF(MOD(:i, 3) = 0, 'S', NULL),
       DECODE(MOD(:i, 10), 0, 'NAO', 1, NULL, 'SIM'), :filo, :origin, '87149990', '0100100',
-      '5102', '6102', IIF(:filo = 'M', '060', '000'), '50', '01', '01', 12, 12, 18, 18,
+      '5102', '6102', IIF(:filo = 'M', '60', '00'), '50', '01', '01', 12, 12, 18, 18,
       IIF(:filo = 'M', 0, 5), 1.65, 7.6, IIF(MOD(:i, 3) = 0, 0, 100), :stock, :stock * 2,
       CURRENT_DATE - CAST(FLOOR(RAND() * 200) AS INTEGER), :price, ROUND(:price * 1.03, 2),
       ROUND(:price * 1.06, 2), ROUND(:price * 1.1, 2), ROUND(:price * 0.98, 2),
