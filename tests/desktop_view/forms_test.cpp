@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include "desktop/binding_check.h"
 #include "desktop/form_view.h"
+#include "desktop/host_window.h"
 #include "desktop/qt_ui.h"
 #include "desktop_view/desktop_fixture.h"
 #include "desktop_view/qt_driver.h"
@@ -76,6 +78,28 @@ TEST(DesktopDialogs, MessageBoxesSpeakPortugueseAndAnswerFromTheKeyboard) {
   }
   EXPECT_EQ(desktop::QtFilter("Planilhas|*.xls;*.xlsx|Todos|*.*"),
             "Planilhas (*.xls *.xlsx);;Todos (*.*)");
+}
+
+TEST(DesktopHostWindow, TheWindowFillsTheHostsWindowOfTheIdItIsGiven) {
+  for (const bool with_layout : {true, false}) {
+    SCOPED_TRACE(with_layout ? "a host window with a layout" : "one without");
+    QWidget host;
+    if (with_layout) new QVBoxLayout(&host);
+    host.resize(900, 600);
+    window::TFrmLog log;
+    desktop::PlaceInHostWindow(log, host.winId());
+    QWidget& root = static_cast<desktop::FormView*>(log.GetView())->Root();
+    EXPECT_EQ(root.parentWidget(), &host);
+    log.Show();
+    desktoptest::Activate(host);
+    EXPECT_TRUE(root.isVisible());
+    host.resize(1000, 700);
+    QApplication::processEvents();
+    const QMargins margins = with_layout ? host.layout()->contentsMargins() : QMargins();
+    EXPECT_EQ(root.geometry(), host.rect().marginsRemoved(margins));
+    log.Close();
+    EXPECT_FALSE(root.isVisible());
+  }
 }
 
 class DesktopWindow : public desktoptest::DesktopChain {};
