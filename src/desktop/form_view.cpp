@@ -163,11 +163,17 @@ void FormView::BindSignals(Binding& binding) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     GridModel* adapter = model.get();
+    // A click selects its row, also the current one; the keys move the current row.
+    const auto select = [this, &grid, adapter](const QModelIndex& index) {
+      const int row = adapter->TableRow(index.row());
+      if (pushing_ == 0 && row >= 0) Dispatch([&] { forms::UserSelectRow(grid, row); });
+    };
+    connect(table, &QAbstractItemView::clicked, this, select);
     connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, &grid, adapter](const QModelIndex& current) {
-              const int row = adapter->TableRow(current.row());
-              if (pushing_ == 0 && row >= 0 && row != grid.CurrentRow()) {
-                Dispatch([&] { forms::UserSelectRow(grid, row); });
+            [&grid, adapter, select](const QModelIndex& current) {
+              const bool by_mouse = QApplication::mouseButtons() != Qt::NoButton;
+              if (!by_mouse && adapter->TableRow(current.row()) != grid.CurrentRow()) {
+                select(current);
               }
             });
     grid_models_.push_back(std::move(model));
@@ -179,6 +185,7 @@ void FormView::BindMenus() {
     auto* popup = dynamic_cast<forms::PopupMenu*>(control);
     if (popup == nullptr) continue;
     auto* menu = new QMenu(root_);
+    menu->setObjectName(QString::fromStdString(popup->Name()));
     for (forms::MenuItem* item : popup->Items()) {
       QAction* action = menu->addAction(QString::fromStdString(item->Caption()));
       action->setEnabled(item->Enabled());
@@ -244,8 +251,11 @@ void FormView::Push(Binding& binding, forms::Property property) {
       }
     }
     if (property == forms::Property::ReadOnly) {
+      // As a spreadsheet: typing, F2 or a double click edits the current cell.
       table->setEditTriggers(grid.ReadOnly() ? QAbstractItemView::NoEditTriggers
-                                             : QAbstractItemView::AllEditTriggers);
+                                             : QAbstractItemView::DoubleClicked |
+                                                   QAbstractItemView::EditKeyPressed |
+                                                   QAbstractItemView::AnyKeyPressed);
     }
   }
   PushProperty(*binding.control, *binding.widget, binding.caption, binding.palette, property);

@@ -8,7 +8,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -212,6 +215,86 @@ TEST_F(BoundForm, KeysAndClicksReachTheModelAndQtsFocusFollowsIt) {
   QTest::mouseClick(Widget(form.btOk), Qt::LeftButton);
   EXPECT_EQ(form.ok_clicks, 2);
   EXPECT_EQ(form.Focused(), &form.btOk);
+}
+
+class ListForm : public forms::Form {
+ public:
+  ListForm() : forms::Form("TList") {
+    table->AddColumn({.name = "Codigo", .type = forms::ColumnType::Number, .decimals = 0});
+    table->AddColumn({.name = "Nome", .type = forms::ColumnType::Text, .title = "Produto"});
+    for (const auto& [code, name] :
+         {std::pair{1000123, "PEDAL"}, {1000124, "SELIM"}, {1000125, "GUIDAO"}}) {
+      const int row = table->AppendRow();
+      table->Set(row, "Codigo", static_cast<double>(code));
+      table->Set(row, "Nome", std::string(name));
+    }
+    gLista.SetTable(table);
+    gLista.OnClick = [this] { ++row_clicks; };
+    miApagar.OnClick = [this] { ++deletes; };
+  }
+  std::shared_ptr<forms::Table> table = std::make_shared<forms::Table>();
+  forms::Grid& gLista = Add<forms::Grid>("gLista");
+  forms::Edit& eFiltro = Add<forms::Edit>("eFiltro");
+  forms::PopupMenu& pmLista = Add<forms::PopupMenu>("pmLista");
+  forms::MenuItem& miApagar = pmLista.AddItem("miApagar", "Apagar");
+  int row_clicks = 0;
+  int deletes = 0;
+};
+
+TEST(BoundList, AGridShowsItsTableAndItsMenuRunsItsItems) {
+  ListForm form;
+  auto root = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(root.get());
+  layout->setObjectName("ui_layout");
+  auto* table = new QTableView;
+  table->setObjectName("gLista");
+  layout->addWidget(table);
+  auto* filter = new QLineEdit;
+  filter->setObjectName("eFiltro");
+  layout->addWidget(filter);
+  desktop::FormView view(form, std::move(root));
+  form.Show();
+  desktoptest::Activate(view.Root());
+
+  QAbstractItemModel& shown = *table->model();
+  EXPECT_EQ(shown.rowCount(), 3);
+  EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), "Produto");
+  EXPECT_EQ(shown.index(2, 1).data().toString(), "GUIDAO");
+  form.table->SetFilter(
+      [](const forms::Table& t, int row) { return t.Text(row, "Nome") != "SELIM"; });
+  ASSERT_EQ(shown.rowCount(), 2) << "the filter's rows only";
+
+  // A click on a shown row makes its table row current.
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                    table->visualRect(shown.index(1, 0)).center());
+  EXPECT_EQ(form.gLista.CurrentRow(), 2);
+  EXPECT_EQ(form.row_clicks, 1);
+  form.table->SetCurrentRow(0);
+  EXPECT_EQ(table->currentIndex().row(), 0);
+
+  // Typing into a cell edits it in the table; the keys move between the rows.
+  PressKey(Qt::Key_Down);
+  EXPECT_EQ(form.gLista.CurrentRow(), 2);
+  EXPECT_EQ(form.row_clicks, 2);
+  PressKey(Qt::Key_Up);
+  EXPECT_EQ(form.gLista.CurrentRow(), 0);
+  PressKey(Qt::Key_Right);
+  desktoptest::TypeText("PEDAL X");
+  PressKey(Qt::Key_Return);
+  QApplication::processEvents();  // the cell's editor hands its text over once the key is done
+  EXPECT_EQ(form.table->Text(0, "Nome"), "PEDAL X");
+
+  auto* menu = view.Root().findChild<QMenu*>("pmLista");
+  ASSERT_NE(menu, nullptr);
+  form.pmLista.Popup(10, 10);
+  ASSERT_TRUE(menu->isVisible());
+  QAction* item = menu->actions().front();
+  EXPECT_EQ(item->text(), "Apagar");
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  EXPECT_EQ(form.deletes, 1);
+  EXPECT_FALSE(form.pmLista.IsOpen());
+  QApplication::processEvents();
+  EXPECT_FALSE(menu->isVisible());
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "desktop/binding_check.h"
 #include "desktop/form_view.h"
@@ -76,8 +79,37 @@ TEST(DesktopDialogs, MessageBoxesSpeakPortugueseAndAnswerFromTheKeyboard) {
               c.answer);
     EXPECT_EQ(answers.Seen(), std::vector<std::string>{c.shown});
   }
+}
+
+TEST(DesktopDialogs, FileDialogsGiveThePathChosenOrNothing) {
   EXPECT_EQ(desktop::QtFilter("Planilhas|*.xls;*.xlsx|Todos|*.*"),
             "Planilhas (*.xls *.xlsx);;Todos (*.*)");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "calcprod-dialogs";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "lista.xlsx") << "x";
+  const forms::FileDialog dialog{.title = "Importar",
+                                 .filter = "Planilhas|*.xls;*.xlsx",
+                                 .initial_folder = folder.string(),
+                                 .default_extension = "xlsx"};
+  const auto choose = [](const std::string& name) {
+    return [name](QWidget& modal) {
+      auto& chooser = static_cast<QFileDialog&>(modal);
+      chooser.selectFile(QString::fromStdString(name));
+      static_cast<QDialog&>(chooser).accept();  // as its Open or Save button does
+    };
+  };
+  const auto cancel = [](QWidget& modal) { static_cast<QFileDialog&>(modal).reject(); };
+  desktop::QtUi ui;
+  {
+    ModalAnswers answers({choose("lista.xlsx"), cancel});
+    EXPECT_EQ(ui.OpenFile(dialog), (folder / "lista.xlsx").string());
+    EXPECT_EQ(ui.OpenFile(dialog), std::nullopt);
+  }
+  {
+    ModalAnswers answers({choose("nova")});
+    EXPECT_EQ(ui.SaveFile(dialog), (folder / "nova.xlsx").string()) << "the default extension";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DesktopHostWindow, TheWindowFillsTheHostsWindowOfTheIdItIsGiven) {
