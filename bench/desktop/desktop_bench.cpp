@@ -1,0 +1,78 @@
+// What a clerk feels of the desktop view: opening the main window (building its ~480 widgets
+// from the .ui file and binding them) should stay well under a quarter of a second; a keystroke
+// through Qt into a field, with the model's handlers and the push back, well under a
+// millisecond; and writing every field of the sheet (what a recalculation does) into the bound
+// widgets well under a millisecond too, beside the model alone, so that a recalculation never
+// lags the next key.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+#include "desktop/form_view.h"
+#include "forms/forms.h"
+#include "forms/headless_ui.h"
+#include "window/main_window.h"
+
+namespace {
+
+void OpenMainWindow(benchmark::State& state) {
+  forms::HeadlessUi ui;
+  window::TFormPrincipal window(ui);
+  for (auto _ : state) {
+    std::unique_ptr<desktop::FormView> view = desktop::CreateView(window);
+    view->Root().show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(view.get());
+  }
+}
+BENCHMARK(OpenMainWindow)->Unit(benchmark::kMillisecond);
+
+void KeystrokeIntoAField(benchmark::State& state) {
+  forms::HeadlessUi ui;
+  window::TFormPrincipal window(ui);
+  auto view = desktop::CreateView(window);
+  window.Show();
+  view->Root().show();
+  forms::Control& field = window.Get("eNF");
+  window.SetFocus(field);
+  QWidget* widget = view->WidgetOf(field);
+  bool digit = true;
+  for (auto _ : state) {
+    // A digit, then Backspace: the field's text stays short.
+    QTest::keyClick(widget, digit ? Qt::Key_5 : Qt::Key_Backspace);
+    digit = !digit;
+  }
+}
+BENCHMARK(KeystrokeIntoAField)->Unit(benchmark::kMicrosecond);
+
+// Every numeric field of the main window written once, with or without the view bound.
+void WriteTheSheet(benchmark::State& state) {
+  forms::HeadlessUi ui;
+  window::TFormPrincipal window(ui);
+  std::unique_ptr<desktop::FormView> view;
+  if (state.range(0) != 0) view = desktop::CreateView(window);
+  std::vector<forms::NumericEdit*> fields;
+  for (forms::Control* control : window.Controls()) {
+    if (auto* field = dynamic_cast<forms::NumericEdit*>(control)) fields.push_back(field);
+  }
+  double value = 1;
+  for (auto _ : state) {
+    for (forms::NumericEdit* field : fields) field->SetValue(value);
+    value += 0.01;
+  }
+  state.SetLabel(view ? "bound" : "model only");
+}
+BENCHMARK(WriteTheSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
