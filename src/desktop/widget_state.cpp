@@ -37,6 +37,12 @@ Qt::Alignment AlignmentOf(forms::Alignment alignment) {
 
 void PushColors(const forms::Control& control, QWidget& widget, const QPalette& base) {
   QPalette palette = base;
+  // A read-only field the window gives no colour of its own reads as a display, on the
+  // window's face, as the desktop's read-only edits do.
+  const auto* edit = dynamic_cast<const forms::Edit*>(&control);
+  if (!control.Color() && edit != nullptr && edit->ReadOnly()) {
+    palette.setColor(QPalette::Base, base.color(QPalette::Window));
+  }
   if (const auto color = control.Color()) {
     palette.setColor(QPalette::Base, ColorOf(*color));
     palette.setColor(QPalette::Window, ColorOf(*color));
@@ -119,6 +125,7 @@ void PushProperty(const forms::Control& control, QWidget& widget, QLabel* captio
       break;
     case Property::ReadOnly:
       if (line != nullptr && edit != nullptr) line->setReadOnly(edit->ReadOnly());
+      PushColors(control, widget, palette);
       break;
     case Property::Color:
     case Property::FontColor:

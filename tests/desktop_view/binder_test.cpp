@@ -161,6 +161,12 @@ TEST_F(BoundForm, TheModelsStateIsWhatTheWidgetsShow) {
   EXPECT_EQ(valor->palette().color(QPalette::Base), QColor(0xDD, 0xDD, 0xDD));
   form.eValor.Unlock();
   EXPECT_FALSE(valor->isReadOnly());
+  const QColor white = valor->palette().color(QPalette::Base);
+  form.eValor.SetReadOnly(true);
+  EXPECT_EQ(valor->palette().color(QPalette::Base), valor->palette().color(QPalette::Window))
+      << "read-only without a colour of its own: on the window's face";
+  form.eValor.SetReadOnly(false);
+  EXPECT_EQ(valor->palette().color(QPalette::Base), white);
   form.eValor.SetFontColor(forms::kRed);
   EXPECT_EQ(valor->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
   form.eValor.SetVisible(false);
