@@ -100,14 +100,22 @@ QWidget* FormView::WidgetOf(const forms::Control& control) const {
 }
 
 void FormView::Bind() {
+  // One walk of the tree: a window has hundreds of controls.
+  std::map<std::string, QWidget*, std::less<>> named;
+  for (QWidget* widget : root_->findChildren<QWidget*>()) {
+    named.emplace(widget->objectName().toStdString(), widget);
+  }
+  const auto find = [&named](const std::string& name) -> QWidget* {
+    const auto found = named.find(name);
+    return found == named.end() ? nullptr : found->second;
+  };
   bindings_.reserve(form_.Controls().size());
   for (forms::Control* control : form_.Controls()) {
-    auto* widget = root_->findChild<QWidget*>(QString::fromStdString(control->Name()));
+    QWidget* widget = find(control->Name());
     if (widget == nullptr) continue;  // a menu: built below
     bindings_.push_back({.control = control,
                          .widget = widget,
-                         .caption = root_->findChild<QLabel*>(
-                             QString::fromStdString(kCaptionPrefix + control->Name())),
+                         .caption = qobject_cast<QLabel*>(find(kCaptionPrefix + control->Name())),
                          .palette = widget->palette()});
   }
   for (Binding& binding : bindings_) {
