@@ -1,5 +1,5 @@
 // A clerk's session typed through the real Qt widgets writes what the same keys write through
-// the headless driver.
+// the headless driver's program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -57,41 +57,25 @@ class DesktopSession : public DesktopChain {
     std::filesystem::copy_file(StorePath("DUNEL"), db_before_);
   }
 
-  void RunHeadless() {
-    Start("MIRAVE", {"DUNEL"});
-    for (const Step& step : kSession) {
-      switch (step.kind) {
-        case Step::Key:
-          Run("key " + step.value + "\n");
-          break;
-        case Step::Type:
-          for (const char character : step.value) Run(std::string("key ") + character + "\n");
-          break;
-        case Step::TabTo:
-          for (int i = TabsTo(session.Window(), step.value); i > 0; --i) Run("key Tab\n");
-          break;
-        case Step::PickStore:
-          Run("select eLojas " + step.value + "\n");
-          break;
-        case Step::Answer:
-          Run("answer " + step.value + "\n");
-          break;
-      }
-    }
+  void Settings(const std::string& store) {
+    std::ofstream(Folder() / "dbconfig.ini", std::ios::binary)
+        << "[DB]\r\nSUPORTE=" << support << "\r\nMIRAVE=" << head << "\r\nDUNEL=" << store
+        << "\r\n";
   }
 
+  // Runs the session through the real widgets on the copy of the store, writing down the same
+  // keys as a script of the headless driver.
   std::vector<std::string> RunOnDesktop() {
-    // The desktop's window reads the copy of the store.
-    std::ofstream(Folder() / "dbconfig.ini", std::ios::binary)
-        << "[DB]\r\nSUPORTE=" << support << "\r\nMIRAVE=" << head << "\r\nDUNEL=" << db_before_
-        << "\r\n";
+    Settings(db_before_);
     window::TFormPrincipal& window = StartOnDesktop();
+    script_ = Fill("callproc \"Cálculos de Produtos\" {host} CAIXA x\n");
     // The question's default button is Yes: Enter answers it.
     ModalAnswers answers({desktoptest::Press(Qt::Key_Return)});
     answers.Photograph(desktoptest::ScreenshotPath("message-box.png"));
     for (const Step& step : kSession) {
       switch (step.kind) {
         case Step::Key:
+          script_ += "key " + step.value + "\n";
           if (step.value == "ShiftTab") {
             PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
           } else {
@@ -103,35 +87,50 @@ class DesktopSession : public DesktopChain {
           }
           break;
         case Step::Type:
+          for (const char character : step.value) script_ += std::string("key ") + character + "\n";
           desktoptest::TypeText(QString::fromStdString(step.value));
           break;
         case Step::TabTo:
-          for (int i = TabsTo(window, step.value); i > 0; --i) PressKey(Qt::Key_Tab);
+          for (int i = TabsTo(window, step.value); i > 0; --i) {
+            script_ += "key Tab\n";
+            PressKey(Qt::Key_Tab);
+          }
           break;
         case Step::PickStore:
-          // The store box finds a store by its name typed.
+          // The store box finds a store by its name typed; the driver selects it.
+          script_ += "select eLojas " + step.value + "\n";
           desktoptest::TypeText(QString::fromStdString(step.value));
           break;
         case Step::Answer:
-          break;  // queued with the answers above
+          script_ += "answer " + step.value + "\n";  // on the desktop: queued above
+          break;
       }
     }
     return answers.Seen();
   }
 
   std::string db_before_;
+  std::string script_;
 };
 
-TEST_F(DesktopSession, KeysThroughTheWidgetsWriteWhatTheSameKeysWriteHeadless) {
-  RunHeadless();
-  EXPECT_EQ(session.Window().Sections().header.eLojas.Text(), "DUNEL");
-  const std::vector<std::string> headless = Snapshot(StorePath("DUNEL"));
-
+TEST_F(DesktopSession, KeysThroughTheWidgetsWriteWhatTheSameKeysWriteThroughTheDriver) {
   const std::vector<std::string> boxes = RunOnDesktop();
   EXPECT_EQ(boxes, (std::vector<std::string>{
                        "Confirmação: Confirma a altaração da promoção numérica? [Sim* Não]"}));
+  // The session ended as it began: the focus in the code field, Qt's with it.
+  EXPECT_EQ(QApplication::focusWidget(), WidgetNamed("eCodigo"));
+  desktop_window.reset();  // the databases free for the driver's process
   const std::vector<std::string> desktop = Snapshot(db_before_);
-  EXPECT_EQ(desktop, headless);
+
+  Settings(StorePath("DUNEL"));
+  std::ofstream(Folder() / "session.txt") << script_;
+  const std::string driver = RunDriver((Folder() / "session.txt").string());
+  EXPECT_TRUE(driver.ends_with("exit 0\n")) << driver;
+  EXPECT_NE(driver.find("message [Confirmação] Question YesNo: Confirma a altaração da promoção "
+                        "numérica? -> Yes"),
+            std::string::npos)
+      << driver;
+  EXPECT_EQ(desktop, Snapshot(StorePath("DUNEL")));
 
   // Not two empty saves: the price typed reached the product's row at the store.
   const auto saved = std::ranges::find_if(desktop, [](const std::string& line) {
@@ -144,8 +143,6 @@ TEST_F(DesktopSession, KeysThroughTheWidgetsWriteWhatTheSameKeysWriteHeadless) {
   }));
   EXPECT_TRUE(std::ranges::any_of(
       desktop, [](const std::string& line) { return line.starts_with("N_PROMOCAO "); }));
-  // The session ended as it began: the focus in the code field, Qt's with it.
-  EXPECT_EQ(QApplication::focusWidget(), WidgetNamed("eCodigo"));
 }
 
 }  // namespace
