@@ -103,7 +103,10 @@ void FormView::Bind() {
   // One walk of the tree: a window has hundreds of controls.
   std::map<std::string, QWidget*, std::less<>> named;
   for (QWidget* widget : root_->findChildren<QWidget*>()) {
-    named.emplace(widget->objectName().toStdString(), widget);
+    const std::string name = widget->objectName().toStdString();
+    // Only the controls take the focus (a scroll area of the layout's would keep the keys).
+    if (name.starts_with(kViewPrefix)) widget->setFocusPolicy(Qt::NoFocus);
+    named.emplace(name, widget);
   }
   const auto find = [&named](const std::string& name) -> QWidget* {
     const auto found = named.find(name);
