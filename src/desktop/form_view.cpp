@@ -144,25 +144,33 @@ void FormView::Bind() {
   BindMenus();
 }
 
+// The widgets below change themselves before the model hears of it; once the model has
+// reacted, each shows the model's state again, whatever the model made of the change.
 void FormView::BindSignals(Binding& binding) {
   forms::Control& control = *binding.control;
   if (auto* combo = qobject_cast<QComboBox*>(binding.widget)) {
     auto& model = static_cast<forms::ComboBox&>(control);
     combo->setEditable(model.Style() == forms::ComboStyle::DropDown);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this, &model](int index) {
-      if (pushing_ == 0 && index >= 0) Dispatch([&] { forms::UserSelect(model, index); });
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, &binding, &model](int index) {
+      if (pushing_ != 0 || index < 0) return;
+      if (Dispatch([&] { forms::UserSelect(model, index); })) {
+        Push(binding, forms::Property::ItemIndex);
+      }
     });
   } else if (auto* date = qobject_cast<QDateEdit*>(binding.widget)) {
     auto& model = static_cast<forms::DatePicker&>(control);
-    connect(date, &QDateEdit::dateChanged, this, [this, &model](const QDate& picked) {
-      if (pushing_ == 0 && picked.isValid()) {
-        Dispatch([&] { forms::UserPickDate(model, DateOf(picked)); });
+    connect(date, &QDateEdit::dateChanged, this, [this, &binding, &model](const QDate& picked) {
+      if (pushing_ != 0 || !picked.isValid()) return;
+      if (Dispatch([&] { forms::UserPickDate(model, DateOf(picked)); })) {
+        Push(binding, forms::Property::Date);
       }
     });
   } else if (auto* button = qobject_cast<QAbstractButton*>(binding.widget)) {
     // Mouse clicks are the filter's; this is a click by the button's mnemonic.
-    connect(button, &QAbstractButton::clicked, this, [this, &control] {
-      if (pushing_ == 0) Dispatch([&] { forms::UserClick(control); });
+    connect(button, &QAbstractButton::clicked, this, [this, &binding, &control] {
+      if (pushing_ == 0 && Dispatch([&] { forms::UserClick(control); })) {
+        Push(binding, forms::Property::Checked);
+      }
     });
   } else if (auto* table = qobject_cast<QTableView*>(binding.widget)) {
     auto& grid = static_cast<forms::Grid&>(control);
@@ -311,7 +319,7 @@ void FormView::SyncFocus() {
 }
 
 template <class Action>
-void FormView::Dispatch(Action&& action) {
+bool FormView::Dispatch(Action&& action) {
   QPointer<FormView> alive(this);
   try {
     action();
@@ -320,21 +328,9 @@ void FormView::Dispatch(Action&& action) {
     QMessageBox::critical(root_, QString::fromStdString(form_.Caption()),
                           QString::fromStdString(error.what()));
   }
-  if (!alive || !root_) return;
-  // A widget that changed itself (a box toggled by its mnemonic) shows the model's state again.
-  ++pushing_;
-  for (Binding& binding : bindings_) {
-    const ControlKind kind = binding.control->Kind();
-    if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) {
-      Push(binding, forms::Property::Checked);
-    } else if (kind == ControlKind::ComboBox) {
-      Push(binding, forms::Property::ItemIndex);
-    } else if (kind == ControlKind::DatePicker) {
-      Push(binding, forms::Property::Date);
-    }
-  }
-  --pushing_;
+  if (!alive || !root_) return false;
   SyncFocus();
+  return true;
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {

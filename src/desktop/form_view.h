@@ -53,9 +53,9 @@ class FormView : public QObject, public forms::View {
   void PushForm(forms::Property property);
   // Qt's focus to the model's focused control, and an edit's selection as the model holds it.
   void SyncFocus();
-  // Runs a dispatch to the model, then lets Qt's focus follow.
+  // Runs a dispatch to the model, then lets Qt's focus follow; false when the view went with it.
   template <class Action>
-  void Dispatch(Action&& action);
+  bool Dispatch(Action&& action);
 
   bool OnKey(Binding* binding, QKeyEvent& event);
   bool OnMouse(Binding& binding, QEvent& event);
