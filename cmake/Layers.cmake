@@ -4,7 +4,8 @@
 # link, stops the configuration.
 
 # Headers of outside libraries, and the target a layer must link to include them.
-set(CALCPROD_GUARDED_HEADERS "firebird/=firebird_client" "ini.h=inih" "Q=Qt6::Widgets")
+set(CALCPROD_GUARDED_HEADERS "firebird/=firebird_client" "ini.h=inih" "Q=Qt6::Widgets"
+    "pugixml.hpp=pugixml::pugixml")
 
 function(calcprod_check_includes name allowed_layers allowed_targets)
   file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}

@@ -25,6 +25,9 @@ enum class Verb {
   Choose,
   Print,
   State,
+  Rows,
+  Row,
+  Cell,
 };
 
 // The name of the verb as scripts write it ("callproc", "type", ...).

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -292,6 +294,25 @@ void Session::Dispatch(const Command& command) {
     case Verb::State:
       State(args[0]);
       return;
+    case Verb::Rows:
+      PrintRows(args[0]);
+      return;
+    case Verb::Row: {
+      forms::Grid& grid = GridTarget(args[0]);
+      forms::UserSelectRow(grid, ShownRow(grid, args[1]));
+      return;
+    }
+    case Verb::Cell: {
+      forms::Grid& grid = GridTarget(args[0]);
+      const int row = ShownRow(grid, args[1]);
+      const int column = grid.GetTable()->FindColumn(args[2]);
+      const std::vector<int> shown = grid.ShownColumns();
+      if (std::ranges::find(shown, column) == shown.end()) {
+        Fail("grid " + Quoted(args[0]) + " shows no column " + Quoted(args[2]));
+      }
+      forms::UserEditCell(grid, row, args[2], args[3]);
+      return;
+    }
   }
 }
 
@@ -321,6 +342,53 @@ void Session::State(const std::string& name) {
        << (control.Showing() ? "visible" : "hidden") << ' '
        << (edit != nullptr && edit->ReadOnly() ? "readonly" : "editable")
        << " color=" << Hex(ShownColor(control)) << (control.Focused() ? " focused" : "") << '\n';
+}
+
+void Session::PrintRows(const std::string& name) {
+  const auto* grid = dynamic_cast<const forms::Grid*>(&Observed(name));
+  if (grid == nullptr || !grid->GetTable())
+    Fail("control " + Quoted(name) + " is not a grid with a table");
+  const std::vector<int> columns = grid->ShownColumns();
+  const auto line = [&columns](const std::function<std::string(int)>& text) {
+    std::string joined;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) joined += " | ";
+      for (const char c : OneLine(text(columns[i]))) {
+        if (c == '|') joined += '\\';
+        joined += c;
+      }
+    }
+    return joined;
+  };
+  const forms::Table& table = *grid->GetTable();
+  out_ << name << " columns: " << line([&table](int column) {
+    const forms::Column& c = table.Columns()[static_cast<std::size_t>(column)];
+    return c.title.empty() ? c.name : c.title;
+  }) << '\n';
+  int k = 0;
+  for (const int row : grid->ShownRows()) {
+    out_ << name << '[' << ++k
+         << "]: " << line([grid, row](int column) { return grid->CellText(row, column); }) << '\n';
+  }
+}
+
+forms::Grid& Session::GridTarget(const std::string& name) {
+  auto* grid = dynamic_cast<forms::Grid*>(&ActionTarget(name));
+  if (grid == nullptr || !grid->GetTable())
+    Fail("control " + Quoted(name) + " is not a grid with a table");
+  return *grid;
+}
+
+int Session::ShownRow(const forms::Grid& grid, const std::string& position) {
+  const std::vector<int> rows = grid.ShownRows();
+  int k = 0;
+  const auto [end, error] = std::from_chars(position.data(), position.data() + position.size(), k);
+  if (error != std::errc() || end != position.data() + position.size() || k < 1 ||
+      k > static_cast<int>(rows.size())) {
+    Fail("grid " + Quoted(grid.Name()) + " shows no row " + Quoted(position) + " (" +
+         std::to_string(rows.size()) + " rows shown)");
+  }
+  return rows[static_cast<std::size_t>(k - 1)];
 }
 
 forms::Form& Session::ActiveForm() {

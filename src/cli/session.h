@@ -13,6 +13,7 @@
 #include "cli/script.h"
 #include "forms/control.h"
 #include "forms/form.h"
+#include "forms/grid.h"
 #include "forms/headless_ui.h"
 
 namespace cli {
@@ -39,6 +40,12 @@ using Starter =
 //   message [CAPTION] ICON BUTTONS: TEXT -> ANSWER   every box, in the order shown
 //   CONTROL = TEXT                                    print
 //   CONTROL: enabled visible editable color=RRGGBB    state (" focused" appended)
+//   GRID columns: TITLE | TITLE | ...                 rows: the titles of the columns shown,
+//   GRID[k]: TEXT | TEXT | ...                        then each row shown, k from 1 ("|" in a
+//                                                     text written "\|")
+//
+// `row GRID K` makes the K-th row shown current as a click on it does; `cell GRID K COLUMN
+// TEXT` makes it current and types TEXT into the column of that field, which stores it.
 // Line breaks inside a text are written as \n. `print` shows an edit's or combo box's text, a
 // label's, button's, panel's or menu item's caption, checked/unchecked for check boxes and
 // radio buttons, a date picker's date as dd/mm/yyyy, a progress bar's position, open/closed for
@@ -75,6 +82,10 @@ class Session {
   void CallProc(const Command& command);
   void Print(const std::vector<std::string>& names);
   void State(const std::string& name);
+  void PrintRows(const std::string& name);
+  forms::Grid& GridTarget(const std::string& name);
+  // The table row of the K-th row the grid shows (K from 1, as written in the script).
+  int ShownRow(const forms::Grid& grid, const std::string& position);
 
   // The form the user's actions reach; a fault when no window is open.
   forms::Form& ActiveForm();

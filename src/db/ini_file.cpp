@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "db/atomic_file.h"
+
 namespace db {
 namespace {
 
@@ -20,9 +22,10 @@ bool SameName(std::string_view a, std::string_view b) {
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
+  // A file that cannot even be looked at (a folder without access) is not a missing one.
+  if (!std::filesystem::exists(path, ec) && !ec) return {};
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot read " + path.string());
+  if (ec || !in) throw std::runtime_error("Cannot read " + path.string());
   std::ostringstream text;
   text << in.rdbuf();
   return Parse(text.str());
@@ -102,12 +105,6 @@ std::string IniFile::ToText() const {
   return text;
 }
 
-void IniFile::Save(const std::filesystem::path& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string text = ToText();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) throw std::runtime_error("Cannot write " + path.string());
-}
+void IniFile::Save(const std::filesystem::path& path) const { ReplaceFile(path, ToText()); }
 
 }  // namespace db

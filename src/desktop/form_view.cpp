@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -69,6 +70,21 @@ std::chrono::year_month_day DateOf(const QDate& date) {
   return std::chrono::year_month_day{std::chrono::year(date.year()),
                                      std::chrono::month(static_cast<unsigned>(date.month())),
                                      std::chrono::day(static_cast<unsigned>(date.day()))};
+}
+
+// A wide text (a product's name, a note) gets room for its first words; every other column
+// keeps the .ui's width.
+void FitColumns(QTableView& view, const forms::Grid& grid) {
+  if (!grid.GetTable()) return;
+  const std::vector<forms::Column>& columns = grid.GetTable()->Columns();
+  const std::vector<int> shown = grid.ShownColumns();
+  const int character = view.fontMetrics().averageCharWidth();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const forms::Column& column = columns[static_cast<std::size_t>(shown[i])];
+    if (column.type == forms::ColumnType::Text && column.size > 12) {
+      view.setColumnWidth(static_cast<int>(i), std::min(column.size, 40) * character);
+    }
+  }
 }
 
 }  // namespace
@@ -179,6 +195,7 @@ void FormView::BindSignals(Binding& binding) {
           Dispatch([&] { forms::UserEditCell(grid, row, column, text); });
         });
     table->setModel(model.get());
+    FitColumns(*table, grid);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     GridModel* adapter = model.get();
@@ -259,6 +276,8 @@ void FormView::Push(Binding& binding, forms::Property property) {
     const auto& grid = static_cast<const forms::Grid&>(*binding.control);
     if (property == forms::Property::Columns || property == forms::Property::Rows) {
       model->Reset();
+      // A reset gives every column the default width again.
+      FitColumns(*table, grid);
     }
     if (property == forms::Property::Columns || property == forms::Property::Rows ||
         property == forms::Property::CurrentRow) {

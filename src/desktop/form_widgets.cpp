@@ -10,6 +10,7 @@
 #include "ui_TFormFlags.h"
 #include "ui_TFormPrincipal.h"
 #include "ui_TFrmLog.h"
+#include "ui_TFrmLote.h"
 
 namespace desktop {
 namespace {
@@ -29,6 +30,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
       {"TFormPrincipal", Build<QWidget, Ui::TFormPrincipal>},
       {"TFormFlags", Build<QDialog, Ui::TFormFlags>},
       {"TFrmLog", Build<QDialog, Ui::TFrmLog>},
+      {"TFrmLote", Build<QDialog, Ui::TFrmLote>},
   };
   return builders;
 }

@@ -41,7 +41,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   }
   const int column = columns_[index.column()];
   if (role == Qt::TextAlignmentRole) {
-    const bool number = grid_.GetTable()->Columns()[column].type == forms::ColumnType::Number;
+    const bool number = grid_.GetTable()->Columns()[column].type != forms::ColumnType::Text;
     return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
   }
   return QString::fromStdString(grid_.CellText(rows_[index.row()], column));

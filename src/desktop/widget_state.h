@@ -16,11 +16,12 @@ void PushProperty(const forms::Control& control, QWidget& widget, QLabel* captio
 
 // The properties a widget shows, in the order a first push writes them.
 inline constexpr forms::Property kShownProperties[] = {
-    forms::Property::Items,     forms::Property::ItemIndex, forms::Property::Text,
-    forms::Property::Caption,   forms::Property::Hint,      forms::Property::Enabled,
-    forms::Property::Visible,   forms::Property::ReadOnly,  forms::Property::Color,
-    forms::Property::Alignment, forms::Property::MaxLength, forms::Property::Checked,
-    forms::Property::Date,      forms::Property::Range,     forms::Property::Position,
+    forms::Property::Items,      forms::Property::ItemIndex, forms::Property::Text,
+    forms::Property::Caption,    forms::Property::Hint,      forms::Property::Enabled,
+    forms::Property::Visible,    forms::Property::ReadOnly,  forms::Property::Color,
+    forms::Property::Alignment,  forms::Property::MaxLength, forms::Property::Checked,
+    forms::Property::Date,       forms::Property::Range,     forms::Property::Position,
+    forms::Property::CurrentRow,
 };
 
 }  // namespace desktop

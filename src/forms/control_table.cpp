@@ -40,7 +40,8 @@ Control& Create(Form& form, const ControlEntry& entry) {
     case ControlKind::PopupMenu:
       return form.Add<PopupMenu>(std::move(name));
     case ControlKind::MenuItem:
-      return form.Add<MenuItem>(std::move(name), form.Get<PopupMenu>(entry.parent));
+      // Through the menu, so that it lists the item.
+      return form.Get<PopupMenu>(entry.parent).AddItem(std::move(name), std::string(entry.caption));
     case ControlKind::Grid:
       return form.Add<Grid>(std::move(name));
   }

@@ -51,11 +51,26 @@ void Grid::SetTable(std::shared_ptr<Table> table) {
   Changed(Property::CurrentRow);
 }
 
+void Grid::SetColumns(std::vector<std::string> names) {
+  columns_ = std::move(names);
+  Changed(Property::Columns);
+}
+
 std::vector<int> Grid::ShownColumns() const {
   std::vector<int> columns;
   if (!table_) return columns;
-  for (int i = 0; i < static_cast<int>(table_->Columns().size()); ++i) {
-    if (table_->Columns()[static_cast<std::size_t>(i)].visible) columns.push_back(i);
+  const auto shown = [this](int i) {
+    return table_->Columns()[static_cast<std::size_t>(i)].visible;
+  };
+  if (columns_.empty()) {
+    for (int i = 0; i < static_cast<int>(table_->Columns().size()); ++i) {
+      if (shown(i)) columns.push_back(i);
+    }
+    return columns;
+  }
+  for (const std::string& name : columns_) {
+    const int i = table_->FindColumn(name);
+    if (i >= 0 && shown(i)) columns.push_back(i);
   }
   return columns;
 }
@@ -94,7 +109,8 @@ void Grid::EditCellByUser(int row, int column, std::string_view text) {
   if (!CanEdit(column)) return;
   Value value;
   if (!text.empty()) {
-    if (table.Columns()[static_cast<std::size_t>(column)].type == ColumnType::Text) {
+    const ColumnType type = table.Columns()[static_cast<std::size_t>(column)].type;
+    if (type == ColumnType::Text) {
       value = std::string(text);
     } else if (IsNumberText(text)) {
       value = ParseFieldText(text);

@@ -22,6 +22,9 @@ class Grid : public Control {
   const std::shared_ptr<Table>& GetTable() const { return table_; }
   void SetTable(std::shared_ptr<Table> table);
 
+  // The columns the grid shows, by name and in the order shown; all of the table's, in its
+  // order, when none are set. A column the table marks invisible stays hidden.
+  void SetColumns(std::vector<std::string> names);
   // Column indexes of the table, in the order shown.
   std::vector<int> ShownColumns() const;
   std::vector<int> ShownRows() const;
@@ -44,6 +47,7 @@ class Grid : public Control {
   void EditCellByUser(int row, int column, std::string_view text);
 
   std::shared_ptr<Table> table_;
+  std::vector<std::string> columns_;
   int subscription_ = 0;
   bool read_only_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "forms/numbers.h"
@@ -19,6 +20,11 @@ std::string ShortestText(double value) {
   std::string text(buffer.data(), result.ptr);
   std::ranges::replace(text, '.', ',');
   return text;
+}
+
+bool IsWhole(double value) {
+  return std::isfinite(value) && std::trunc(value) == value &&
+         std::fabs(value) <= 9007199254740992.0;
 }
 
 }  // namespace
@@ -58,6 +64,18 @@ int Table::AppendRow() {
   return row;
 }
 
+int Table::AppendRow(std::vector<Value> cells) {
+  if (cells.size() > columns_.size()) throw std::out_of_range("More cells than columns");
+  cells.resize(columns_.size());
+  for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+    Check(column, cells[static_cast<std::size_t>(column)]);
+  }
+  rows_.push_back(std::move(cells));
+  const int row = RowCount() - 1;
+  Refilter(!filter_ || filter_(*this, row) ? row : current_);
+  return row;
+}
+
 void Table::DeleteRow(int row) {
   CheckRow(row);
   rows_.erase(rows_.begin() + row);
@@ -83,21 +101,35 @@ const Value& Table::Get(int row, std::string_view column) const {
   return Get(row, ColumnIndex(column));
 }
 
-void Table::Set(int row, int column, Value value) {
-  CheckRow(row);
+void Table::Check(int column, Value& value) const {
   const Column& definition = columns_[static_cast<std::size_t>(CheckColumn(column))];
   if (auto* text = std::get_if<std::string>(&value)) {
     if (definition.type != ColumnType::Text) {
       throw std::invalid_argument("Column '" + definition.name + "' holds numbers, not texts");
     }
     if (definition.size > 0) *text = Utf8Truncate(*text, static_cast<std::size_t>(definition.size));
-  } else if (std::holds_alternative<double>(value) && definition.type != ColumnType::Number) {
-    throw std::invalid_argument("Column '" + definition.name + "' holds texts, not numbers");
+  } else if (const auto* number = std::get_if<double>(&value)) {
+    if (definition.type == ColumnType::Text) {
+      throw std::invalid_argument("Column '" + definition.name + "' holds texts, not numbers");
+    }
+    if (definition.type == ColumnType::Integer && !IsWhole(*number)) {
+      throw std::invalid_argument("'" + ShortestText(*number) + "' não é um número inteiro válido");
+    }
   }
+}
+
+void Table::Set(int row, int column, Value value) {
+  CheckRow(row);
+  Check(column, value);
   Value& cell = rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   if (cell == value) return;
   cell = std::move(value);
-  Refilter(current_);
+  // Without a filter no row can appear or vanish.
+  if (filter_) {
+    Refilter(current_);
+  } else {
+    Notify(TableChange::Rows);
+  }
 }
 
 void Table::Set(int row, std::string_view column, Value value) {

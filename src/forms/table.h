@@ -9,7 +9,8 @@
 
 namespace forms {
 
-enum class ColumnType { Text, Number };
+// An integer column holds whole numbers only (as doubles, exact up to 2^53).
+enum class ColumnType { Text, Number, Integer };
 
 struct Column {
   std::string name{};
@@ -49,6 +50,9 @@ class Table {
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // Appends an empty row and makes it current when it is shown; returns its index.
   int AppendRow();
+  // Appends a row with these cells, checked as Set checks them (missing ones empty), telling
+  // the views once.
+  int AppendRow(std::vector<Value> cells);
   void DeleteRow(int row);
   // Throws std::runtime_error when no row is current (an empty table, say).
   void DeleteCurrentRow();
@@ -58,7 +62,7 @@ class Table {
   const Value& Get(int row, int column) const;
   const Value& Get(int row, std::string_view column) const;
   // Cuts a text to its column's size. Throws std::invalid_argument for a text into a number
-  // column or a number into a text column.
+  // column, a number into a text column or a fraction into an integer column.
   void Set(int row, int column, Value value);
   void Set(int row, std::string_view column, Value value);
   // An empty cell reads as 0; a text is read as a field's text is.
@@ -83,6 +87,8 @@ class Table {
 
  private:
   void CheckRow(int row) const;
+  // The value as a cell of the column keeps it; throws as Set does.
+  void Check(int column, Value& value) const;
   int CheckColumn(int column) const;
   // Recomputes the shown rows after a change; the current row moves to `preferred`, or to the
   // nearest shown row after it, or before it.

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "batch/batch_run.h"
 #include "forms/errors.h"
 #include "publishing/publishing.h"
 #include "tables/promotional_tables.h"
@@ -19,6 +20,7 @@ void AttachSubsystems(window::TFormPrincipal& window) {
   workspace::AttachWorkspace(window);
   publishing::AttachPublishing(window);
   tables::AttachPromotionalTables(window);
+  batch::AttachBatch(window);
 }
 
 void Prepare(window::TFormPrincipal& window, const CallArguments& arguments,

@@ -205,9 +205,9 @@ bool DerivePricesFrom30Days(window::TFormPrincipal& window, std::int64_t code, d
   return WritePrices(window, code, {p1, x, p3, p4, b5, b6}) > 0;
 }
 
-void WriteSixPrices(window::TFormPrincipal& window, std::int64_t code,
+bool WriteSixPrices(window::TFormPrincipal& window, std::int64_t code,
                     const std::array<double, 6>& prices) {
-  WritePrices(window, code, prices);
+  return WritePrices(window, code, prices) > 0;
 }
 
 }  // namespace publishing

@@ -34,7 +34,8 @@ void ClearSiteFlag(window::TFormPrincipal& window);
 // The six prices of `code` derived from its new 30-day price x; false when nothing was
 // written: the code's range has no rule, or the code has no row.
 bool DerivePricesFrom30Days(window::TFormPrincipal& window, std::int64_t code, double x);
-void WriteSixPrices(window::TFormPrincipal& window, std::int64_t code,
+// False when the code has no row.
+bool WriteSixPrices(window::TFormPrincipal& window, std::int64_t code,
                     const std::array<double, 6>& prices);
 
 }  // namespace publishing

@@ -25,6 +25,12 @@ struct LibraryState {
   bool BatchRunning = false;
   bool BatchSave = false;
   std::string BatchFileName;
+  // Set by the batch window's "Executar", cleared by its "Fechar".
+  bool BatchRunRequested = false;
+  // The batch list carries prices for the run to apply.
+  bool BatchHasPrices = false;
+  // The spreadsheet imported last; empty until the first import.
+  std::string LastImportFile;
 };
 
 LibraryState& Shared();

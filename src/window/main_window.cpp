@@ -96,6 +96,7 @@ void TFormPrincipal::ReportError(std::exception_ptr error) {
 }
 
 void TFormPrincipal::ProductLoadStarted() {
+  ProductLoaded = false;
   ButtonSection& buttons = sections_.buttons;
   for (forms::Control* button : {&buttons.Button7, &buttons.btCalcular, &buttons.btFlags}) {
     button->SetEnabled(true);
@@ -103,6 +104,7 @@ void TFormPrincipal::ProductLoadStarted() {
 }
 
 void TFormPrincipal::ProductFound() {
+  ProductLoaded = true;
   ButtonSection& buttons = sections_.buttons;
   const bool can_calculate = Shared().Rights.CanCalculate;
   const bool can_save = can_calculate && sections_.options.chCalculado.Checked();

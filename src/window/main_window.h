@@ -57,6 +57,8 @@ class TFormPrincipal : public forms::Form {
   // The entry ICMS of a product without a calculation record.
   double DefaultEntryIcms = 0;
   bool WriteTableRows = false;
+  // The last load found its product; a load that finds none leaves the previous one's header.
+  bool ProductLoaded = false;
   std::int32_t HostToken = 0;
   // The width the window is laid out for; the view reports the real one.
   int ClientWidth = 1016;

@@ -258,12 +258,14 @@ TEST(BoundList, AGridShowsItsTableAndItsMenuRunsItsItems) {
   auto* filter = new QLineEdit;
   filter->setObjectName("eFiltro");
   layout->addWidget(filter);
+  form.table->SetCurrentRow(0);
   desktop::FormView view(form, std::move(root));
   form.Show();
   desktoptest::Activate(view.Root());
 
   QAbstractItemModel& shown = *table->model();
   EXPECT_EQ(shown.rowCount(), 3);
+  EXPECT_EQ(table->currentIndex().row(), 0) << "the row current before the view was made";
   EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), "Produto");
   EXPECT_EQ(shown.index(2, 1).data().toString(), "GUIDAO");
   form.table->SetFilter(

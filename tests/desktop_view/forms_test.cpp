@@ -5,11 +5,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
+#include "batch/batch_window.h"
 #include "desktop/binding_check.h"
 #include "desktop/form_view.h"
 #include "desktop/host_window.h"
@@ -29,7 +31,8 @@ TEST(DesktopForms, EveryFormBindsToItsUiFileAndRenders) {
   window::TFormPrincipal main(headless);
   publishing::TFormFlags flags;
   window::TFrmLog log;
-  for (forms::Form* form : std::initializer_list<forms::Form*>{&main, &flags, &log}) {
+  batch::TFrmLote batch(main);
+  for (forms::Form* form : std::initializer_list<forms::Form*>{&main, &flags, &log, &batch}) {
     SCOPED_TRACE(form->Name());
     std::unique_ptr<desktop::FormView> view = desktop::CreateView(*form);
     EXPECT_EQ(desktop::BindingProblems(*form, view->Root()), std::vector<std::string>{});
@@ -46,6 +49,67 @@ TEST(DesktopForms, EveryFormBindsToItsUiFileAndRenders) {
           << control->Name();
     }
   }
+}
+
+TEST(DesktopForms, TheBatchGridShowsTheListsRowsUnderItsHeadings) {
+  forms::HeadlessUi headless;
+  window::TFormPrincipal main(headless);
+  batch::TFrmLote batch(main);
+  const struct {
+    double code;
+    std::string product;
+    std::string store;
+    double price;
+    std::string calculated;
+    std::string code_shown;
+    std::string price_shown;
+  } rows[] = {
+      {1000001, "PNEU TRASEIRO 90/90-18 PRETO", "MIRAVE", 289.9, "SIM", "1000001", "289,90"},
+      {1000171, "BICICLETA ARO 29 21V AZUL", "MIRAVE", 1899, "NÃO", "1000171", "1899,00"},
+      {1000203, "BICICLETA USADA ARO 26 VERMELHA", "DUNEL", 650.5, "NÃO", "1000203", "650,50"},
+  };
+  forms::Table& list = batch.List();
+  for (const auto& r : rows) {
+    const int row = list.AppendRow();
+    list.Set(row, "Codigo", r.code);
+    list.Set(row, "Produto", r.product);
+    list.Set(row, "Empresa", r.store);
+    list.Set(row, "Preco1", r.price);
+    list.Set(row, "Calculado", r.calculated);
+  }
+  list.SetCurrentRow(1);
+  std::unique_ptr<desktop::FormView> view = desktop::CreateView(batch);
+  batch.Show();
+  desktoptest::Activate(view->Root());
+  batch.ShowCodeEntry();
+  const auto* grid = qobject_cast<QTableView*>(view->WidgetOf(batch.Controls().DBGrid1));
+  const QAbstractItemModel& model = *grid->model();
+  ASSERT_EQ(model.rowCount(), std::ssize(rows));
+  const auto column = [&model](const char* heading) {
+    for (int c = 0; c < model.columnCount(); ++c) {
+      if (model.headerData(c, Qt::Horizontal).toString() == heading) return c;
+    }
+    ADD_FAILURE() << "no column " << heading;
+    return -1;
+  };
+  for (int row = 0; row < std::ssize(rows); ++row) {
+    const auto& r = rows[row];
+    SCOPED_TRACE(r.product);
+    const auto cell = [&](const char* heading) {
+      return model.index(row, column(heading)).data().toString().toStdString();
+    };
+    EXPECT_EQ(cell("Código"), r.code_shown);
+    EXPECT_EQ(cell("Produto"), r.product);
+    EXPECT_EQ(cell("Empresa"), r.store);
+    EXPECT_EQ(cell("Preco1"), r.price_shown);
+    EXPECT_EQ(cell("Calculado"), r.calculated);
+  }
+  EXPECT_EQ(qobject_cast<QLabel*>(view->WidgetOf(batch.Controls().eQtd))->text().toStdString(),
+            "Qtd.: 3");
+  EXPECT_TRUE(view->WidgetOf(batch.Controls().Panel2)->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), view->WidgetOf(batch.Controls().eCodigo));
+  EXPECT_TRUE(view->Root().grab().toImage().save(
+      QString::fromStdString(desktoptest::ScreenshotPath("TFrmLote-list.png"))));
 }
 
 TEST(DesktopDialogs, MessageBoxesSpeakPortugueseAndAnswerFromTheKeyboard) {

@@ -27,7 +27,8 @@ void ChainTest::Configure(const std::vector<std::string>& stores) {
   }
 }
 
-void ChainTest::Seed(const std::string& store, const std::string& table, const db::Params& columns) {
+void ChainTest::Seed(const std::string& store, const std::string& table,
+                     const db::Params& columns) {
   db::Connection seeding = Connect(StorePath(store));
   InsertRow(seeding, table, columns);
 }

@@ -21,6 +21,8 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 
 MainWindowTest::MainWindowTest() {
   db::SetHostFolder(Folder());
+  // The batch list of a test stays in its own folder, never in the user's home.
+  db::SetListFolder(Folder() / "ListaCalculo");
   window::Shared() = {};
   // The host's database is the head store's.
   WriteSettings({{"SUPORTE", support}, {"MIRAVE", host}});

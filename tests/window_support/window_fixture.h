@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "window_support/window_session.h"
 #include "support/database_test.h"
+#include "window_support/window_session.h"
 
 namespace testsupport {
 
@@ -28,6 +28,8 @@ class MainWindowTest : public DatabaseTest {
   void SetStandardPrices(const std::vector<double>& prices);
 
   std::filesystem::path Log() const { return Folder() / "KOAError.log"; }
+  // The batch list's folder.
+  std::filesystem::path ListFolder() const { return Folder() / "ListaCalculo"; }
   // The file the connection has open.
   static std::string OpenFile(db::Connection& connection);
   // Runs the calcprod-cli program on the script with the test's folder as its host folder;

@@ -1,0 +1,389 @@
+#include "batch/batch_run.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/batch_window.h"
+#include "batch/list_file.h"
+#include "batch/list_record.h"
+#include "forms/errors.h"
+#include "forms/ui.h"
+#include "publishing/flags.h"
+#include "publishing/previous_prices.h"
+#include "publishing/product_prices.h"
+#include "publishing/quantities.h"
+#include "publishing/save.h"
+#include "publishing/table_rows.h"
+#include "window/library_state.h"
+#include "window/main_window.h"
+
+namespace batch {
+namespace {
+
+enum class Mode { Calculate, PricesOnly, NoPrices };
+
+struct Options {
+  bool not_calculate = false;
+  bool save_previous = false;
+  bool negative_profit = false;
+  bool larger_value = false;
+};
+
+// The list's name of a store where it differs from the store box's.
+std::string ListStoreKeyOf(const std::string& store) {
+  if (store == "BELUÇIMA") return "BELUCIMA";
+  if (store == "ZIVIZIDA") return "SERTOVA";
+  return store;
+}
+
+// A quantity text as a whole number; 0 when it is none.
+int QuantityOf(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// One run over the list: the state every row shares.
+class Run {
+ public:
+  Run(window::TFormPrincipal& window, forms::Table& list, Mode mode, const Options& options)
+      : window_(window), c_(window.Sections()), list_(list), mode_(mode), options_(options) {}
+
+  // Processes every row in order; an error ends the run at its row, which is then "NÃO".
+  void ProcessAll();
+
+ private:
+  void ProcessRow(int row);
+  bool CommonWrites(int row);
+  bool Calculate(int row);
+  bool PricesOnly(int row);
+  void TypePrices(int row, bool calculated);
+  // Gives the field the focus, so that leaving the previous one runs its rules, then the value.
+  void Enter(forms::NumericEdit& field, std::optional<double> value);
+  void ShowProgress(const std::string& what, std::int64_t code, int row);
+
+  std::string Text(int row, std::string_view field) const { return list_.Text(row, field); }
+  double Number(int row, std::string_view field) const { return list_.Number(row, field); }
+  std::int64_t Code(int row, std::string_view field) const {
+    return static_cast<std::int64_t>(Number(row, field));
+  }
+
+  window::TFormPrincipal& window_;
+  window::MainControls& c_;
+  forms::Table& list_;
+  Mode mode_;
+  Options options_;
+};
+
+void Run::ProcessAll() {
+  const int count = list_.RowCount();
+  for (int row = 0; row < count; ++row) {
+    try {
+      ProcessRow(row);
+    } catch (...) {
+      list_.Set(row, "Calculado", std::string("NÃO"));
+      throw;
+    }
+  }
+}
+
+void Run::ShowProgress(const std::string& what, std::int64_t code, int row) {
+  c_.status.Label8.SetCaption(what + std::to_string(code) + " registro " + std::to_string(row + 1) +
+                              "/" + std::to_string(list_.RowCount()));
+  window_.UserInterface().ProcessMessages();
+}
+
+void Run::ProcessRow(int row) {
+  c_.status.eProgressBar.SetPosition(row + 1);
+  window_.UserInterface().ProcessMessages();
+  bool done = CommonWrites(row);
+  switch (mode_) {
+    case Mode::Calculate:
+      // A row the import marked as breaking a minimum price keeps its mark.
+      if (Text(row, "Calculado") == "NÃO") return;
+      done = Calculate(row);
+      break;
+    case Mode::PricesOnly:
+      // Whatever else was written, a row counts as done here when its prices were.
+      done = PricesOnly(row);
+      break;
+    case Mode::NoPrices:
+      break;
+  }
+  list_.Set(row, "Calculado", std::string(done ? "SIM" : "NÃO"));
+}
+
+bool Run::CommonWrites(int row) {
+  const std::int64_t code = Code(row, "Codigo");
+  bool done = false;
+  std::array<std::string, 6> flags;
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    flags[i] = Text(row, "Flag" + std::to_string(i + 1));
+  const std::string abc = Text(row, "ABC");
+  if (!(std::ranges::all_of(flags, &std::string::empty) && abc == "-")) {
+    publishing::WritePromotionFlags(window_, code, flags, abc);
+    done = true;
+  }
+  std::array<std::string, 3> purchases;
+  for (std::size_t i = 0; i < purchases.size(); ++i) {
+    purchases[i] = Text(row, "Compras" + std::to_string(i + 1));
+  }
+  const std::string note = Text(row, "Obs");
+  if (!(std::ranges::all_of(purchases, &std::string::empty) && note == "-")) {
+    publishing::WritePurchaseNotes(window_, code, purchases, note);
+    done = true;
+  }
+  if (!Text(row, "Origem").empty()) {
+    publishing::WriteOrigin(window_, code, static_cast<int>(Number(row, "Origem")));
+  }
+  const std::string table = Text(row, "Tabela");
+  if (table == "N") publishing::DeleteTableRow(window_, code);
+  bool no_prices = true;
+  for (int i = 1; i <= 6; ++i)
+    no_prices = no_prices && Number(row, "NovoPreco" + std::to_string(i)) == 0;
+  if (no_prices && table == "S") publishing::WriteBatchTableRow(window_, code, Code(row, "CodRef"));
+  if (const int quantity = QuantityOf(Text(row, "Quantidade")); quantity > 0) {
+    publishing::WriteUniformQuantity(window_, code, quantity);
+  }
+  return done;
+}
+
+bool Run::Calculate(int row) {
+  const std::int64_t code = Code(row, "Codigo");
+  ShowProgress("Calculando o código ", code, row);
+  if (!(Number(row, "NovoPreco1") > 0)) return false;
+
+  window::HeaderSection& header = c_.header;
+  header.eCodigo.SetText(std::to_string(code));
+  window_.ProductLoaded = false;
+  for (forms::Control* field :
+       std::initializer_list<forms::Control*>{&header.eCodigo, &header.eData, &header.eDataEntrada,
+                                              &c_.purchase.eNF, &c_.purchase.ePedido}) {
+    window_.SetFocus(*field);
+  }
+  // A code the store no longer has would be saved under the previous product's header.
+  if (!window_.ProductLoaded) return false;
+
+  if (const std::string quantity = Text(row, "Quantidade"); !quantity.empty()) {
+    window::PromotionalSection& p = c_.promo;
+    std::vector<forms::NumericEdit*> fields;
+    if (code >= 5000000 && code <= 5999999) fields = {&p.eQde501, &p.eQde502, &p.eQde503};
+    if (code >= 6000000 && code <= 6999999) fields = {&p.eQde60};
+    if (code >= 7000000 && code <= 7999999)
+      fields = {&p.eQde701, &p.eQde702, &p.eQde703, &p.eQde704};
+    if (code >= 8000000 && code <= 8999999) fields = {&p.eQde80};
+    for (forms::NumericEdit* field : fields) field->SetText(quantity);
+  }
+  TypePrices(row, static_cast<int>(Number(row, "RegraPrecoCalculo")) == 0);
+
+  const double profit = c_.results.eLucro.GetValue();
+  list_.Set(row, "Lucro", profit);
+  list_.Set(row, "CustoSaida", c_.results.eCusto.GetValue());
+  if (Text(row, "Tabela") == "S")
+    publishing::WriteBatchTableRow(window_, code, Code(row, "CodRef"));
+  if (!options_.negative_profit && !(profit > 0)) return false;
+  if (options_.save_previous && code == Code(row, "CodRef")) {
+    publishing::ArchivePreviousPrices(window_, code);
+  }
+  c_.buttons.btGravar.SetEnabled(true);
+  publishing::SaveCalculation(window_);
+  return true;
+}
+
+void Run::Enter(forms::NumericEdit& field, std::optional<double> value) {
+  window_.SetFocus(field);
+  if (value && *value >= 0) field.SetValue(*value);
+}
+
+void Run::TypePrices(int row, bool calculated) {
+  engine::PriceSection& p = c_.prices;
+  const auto price = [this, row](int i) { return Number(row, "Preco" + std::to_string(i)); };
+  const auto new_price = [this, row](int i) {
+    return Number(row, "NovoPreco" + std::to_string(i));
+  };
+  // The new price, or the current one where none is given; nothing for a negative one.
+  const auto given = [&](int i) -> std::optional<double> {
+    if (calculated) return std::nullopt;
+    if (new_price(i) > 0) return new_price(i);
+    if (new_price(i) == 0) return price(i);
+    return std::nullopt;
+  };
+  const auto larger = [&](int i) -> std::optional<double> {
+    std::optional<double> value = given(i);
+    if (value && options_.larger_value && new_price(i) > 0 && new_price(i) < price(i)) {
+      value = price(i);
+    }
+    return value;
+  };
+  Enter(p.VlCalculado1, new_price(1));
+  Enter(p.VlCalculado2, given(2));
+  Enter(p.VlCalculado3, larger(3));
+  Enter(p.VlCalculado4, larger(4));
+  std::optional<double> counter5;
+  if (!calculated) {
+    if (new_price(5) > 0) counter5 = new_price(5);
+    if (new_price(5) == 0) counter5 = p.VlCalculado4.GetValue();
+  }
+  Enter(p.VlBalcao5, counter5);
+  std::optional<double> counter6;
+  if (!calculated) {
+    if (new_price(6) > 0) counter6 = new_price(6);
+    if (new_price(6) == 0) {
+      counter6 = p.VlBalcao5.GetValue() * (window::Shared().BikeStoreGroup ? 1.1 : 1.05);
+    }
+  }
+  Enter(p.VlBalcao6, counter6);
+}
+
+bool Run::PricesOnly(int row) {
+  const std::int64_t code = Code(row, "Codigo");
+  window_.WriteTableRows = false;
+  if (options_.save_previous && code == Code(row, "CodRef")) {
+    publishing::ArchivePreviousPrices(window_, code);
+  }
+  ShowProgress("Definindo preços para o código ", code, row);
+  const bool calculated = static_cast<int>(Number(row, "RegraPrecoCalculo")) == 0;
+  if (calculated && Number(row, "NovoPreco1") > 0) {
+    window_.WriteTableRows =
+        publishing::DerivePricesFrom30Days(window_, code, Number(row, "NovoPreco1"));
+  } else if (!calculated) {
+    std::array<double, 6> prices{};
+    bool all_given = true;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      prices[i] = Number(row, "NovoPreco" + n) > 0 ? Number(row, "NovoPreco" + n)
+                                                   : Number(row, "Preco" + n);
+      all_given = all_given && prices[i] > 0;
+    }
+    if (all_given) window_.WriteTableRows = publishing::WriteSixPrices(window_, code, prices);
+  }
+  if (window_.WriteTableRows && Text(row, "Tabela") == "S") {
+    publishing::WriteBatchTableRow(window_, code, Code(row, "CodRef"));
+  }
+  return window_.WriteTableRows;
+}
+
+// The run's end, also after an error: the window idle again and the footer back on.
+void Finish(window::TFormPrincipal& window) {
+  window::MainControls& c = window.Sections();
+  window::LibraryState& shared = window::Shared();
+  c.status.eProgressBar.SetVisible(false);
+  c.status.Label8.SetCaption("");
+  shared.BatchRunning = false;
+  c.buttons.btGravar.SetEnabled(false);
+  c.buttons.btCalcular.SetEnabled(false);
+  window.WriteTableRows = false;
+  shared.BatchSave = false;
+  shared.BatchFileName.clear();
+}
+
+// Stores the run's list and shows it, with each row's outcome, in a window that cannot run.
+void ShowResults(window::TFormPrincipal& window, const forms::Table& list, bool had_prices) {
+  try {
+    WriteListFile(list, ListFilePath());
+  } catch (const ListFileError&) {
+    window.ReportError(std::current_exception());
+  }
+  TFrmLote results(window);
+  results.OcultarColunas(had_prices);
+  window::Shared().BatchHasPrices = true;
+  results.ReplaceRows(list);
+  results.Controls().btCalcular.SetEnabled(false);
+  window.UserInterface().ShowModal(results);
+}
+
+void EndInCodeField(window::TFormPrincipal& window) {
+  window::Shared().BatchRunning = false;
+  window.SetFocus(window.Sections().header.eCodigo);
+}
+
+}  // namespace
+
+void RunBatch(window::TFormPrincipal& window) {
+  window::LibraryState& shared = window::Shared();
+  window::MainControls& c = window.Sections();
+  forms::Ui& ui = window.UserInterface();
+  shared.BatchRunning = true;
+  window.WriteTableRows = false;
+
+  std::shared_ptr<forms::Table> list = NewList();
+  std::string list_store;
+  Options options;
+  {
+    TFrmLote lote(window);
+    lote.ListStoreKey = list_store = ListStoreKeyOf(c.header.eLojas.Text());
+    lote.Controls().btCalcular.SetEnabled(false);
+    shared.BatchHasPrices = false;
+    try {
+      ui.ShowModal(lote);
+    } catch (...) {
+      shared.BatchRunning = false;
+      throw;
+    }
+    CopyRows(lote.List(), *list);
+    BatchControls& b = lote.Controls();
+    options = {.not_calculate = b.eNaoCalcular.Checked(),
+               .save_previous = b.eSalvarPrecos.Checked(),
+               .negative_profit = b.eLucroNegativo.Checked(),
+               .larger_value = b.eMaiorValor.Checked()};
+  }
+  shared.BatchFileName = shared.LastImportFile;
+  const int count = list->RowCount();
+  if (count == 0 || !shared.BatchRunRequested) return EndInCodeField(window);
+
+  const std::string question =
+      options.not_calculate
+          ? "Deseja apena atualizar os preços de todos os " + std::to_string(count) + " itens?"
+          : "Deseja calcular todos os " + std::to_string(count) + " itens?";
+  if (ui.MessageBox(question, "Confirmação", forms::Icon::Question, forms::Buttons::YesNo,
+                    forms::ModalResult::No) != forms::ModalResult::Yes) {
+    return EndInCodeField(window);
+  }
+  if (list->Text(0, "Empresa") != list_store) {
+    ui.MessageBox("Cálculo não realizado.", "");
+    shared.BatchFileName.clear();
+    shared.BatchSave = false;
+    return EndInCodeField(window);
+  }
+
+  const bool had_prices = shared.BatchHasPrices;
+  const Mode mode = !had_prices             ? Mode::NoPrices
+                    : options.not_calculate ? Mode::PricesOnly
+                                            : Mode::Calculate;
+  c.options.eRodape.SetChecked(false);
+  shared.BatchSave = true;
+  c.status.eProgressBar.SetRange(0, count);
+  c.status.eProgressBar.SetVisible(true);
+  std::exception_ptr failure;
+  try {
+    Run(window, *list, mode, options).ProcessAll();
+  } catch (const forms::ScriptError&) {
+    Finish(window);
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Finish(window);
+  if (failure) {
+    // The rows written so far stay written: the clerk is told why the run stopped, then sees
+    // which rows were.
+    window.ReportError(failure);
+  } else {
+    ui.Beep();
+  }
+  ShowResults(window, *list, had_prices);
+  c.options.eRodape.SetChecked(true);
+  window.SetFocus(c.header.eCodigo);
+}
+
+void AttachBatch(window::TFormPrincipal& window) {
+  window.Sections().buttons.Button5.OnClick = [&window] { RunBatch(window); };
+}
+
+}  // namespace batch

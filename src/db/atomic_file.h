@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace db {
+
+// Writes `content` to a new file beside `path` and renames it over `path`, so that a reader
+// sees the old file or the new one, never a part of either; a failure leaves the old file
+// as it was and no temporary file behind. A symbolic link at `path` keeps pointing at the
+// file it names, which is the one replaced. Throws std::runtime_error naming the path and the
+// cause.
+void ReplaceFile(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace db
