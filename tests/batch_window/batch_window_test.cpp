@@ -229,6 +229,8 @@ TEST_F(BatchWindowTest, AListThatCannotBeStoredIsShownAndTheOldFileStays) {
   const std::filesystem::path file = ListFolder() / "CalcTemp.xml";
   const std::string before = testsupport::ReadFile(file);
   ASSERT_FALSE(before.empty());
+  // The user may still read the test's folder (the settings), not write the list's.
+  ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
   ASSERT_EQ(chmod(ListFolder().c_str(), 0555), 0);
   std::string out;
   {
@@ -236,6 +238,7 @@ TEST_F(BatchWindowTest, AListThatCannotBeStoredIsShownAndTheOldFileStays) {
     out = InBatchWindow("");
   }
   chmod(ListFolder().c_str(), 0755);
+  chmod(Folder().c_str(), 0700);
   EXPECT_THAT(out, HasSubstr(file.string()));
   EXPECT_THAT(out, HasSubstr("Permission denied"));
   EXPECT_EQ(testsupport::ReadFile(file), before);
