@@ -16,10 +16,16 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
+
+#include "forms/script_output.h"
 
 namespace host {
 namespace {
@@ -76,36 +82,79 @@ constexpr std::array<KeyName, 16> kKeys = {{
     {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
 }};
 
-// The buttons of the answers, in the order of Session::Answer: a box's standard button, else
-// the button of that text, as the plug-in's boxes name them.
+// The answer each button of a box gives: its standard button's, else the one its text names, as
+// the plug-in's boxes write them.
 struct AnswerButton {
-  const char* name;
+  forms::ModalResult answer;
   QMessageBox::StandardButton standard;
   const char* portuguese;
 };
 
-constexpr std::array<AnswerButton, 4> kAnswers = {{
-    {"Yes", QMessageBox::Yes, "Sim"},
-    {"No", QMessageBox::No, "Não"},
-    {"OK", QMessageBox::Ok, "OK"},
-    {"Cancel", QMessageBox::Cancel, "Cancelar"},
+constexpr std::array<AnswerButton, 7> kAnswerButtons = {{
+    {forms::ModalResult::Yes, QMessageBox::Yes, "Sim"},
+    {forms::ModalResult::No, QMessageBox::No, "Não"},
+    {forms::ModalResult::Ok, QMessageBox::Ok, "OK"},
+    {forms::ModalResult::Cancel, QMessageBox::Cancel, "Cancelar"},
+    {forms::ModalResult::Retry, QMessageBox::Retry, "Repetir"},
+    {forms::ModalResult::Abort, QMessageBox::Abort, "Anular"},
+    {forms::ModalResult::Ignore, QMessageBox::Ignore, "Ignorar"},
 }};
 
-std::string Quoted(const QString& text) { return "'" + text.toStdString() + "'"; }
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+// The answers a script may queue.
+constexpr std::array kScriptAnswers = {forms::ModalResult::Yes, forms::ModalResult::No,
+                                       forms::ModalResult::Ok, forms::ModalResult::Cancel};
 
-// Each line break as the two characters \n.
-QString OneLine(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-  text.replace(QLatin1Char('\r'), QStringLiteral("\\n"));
-  text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-  return text;
+std::optional<forms::ModalResult> AnswerOf(const QMessageBox& box, QAbstractButton* button) {
+  const QString text = button->text().remove(QLatin1Char('&'));
+  for (const AnswerButton& known : kAnswerButtons) {
+    const std::string_view name = forms::ModalResultName(known.answer);
+    if (box.standardButton(button) == known.standard ||
+        text == QString::fromUtf8(known.portuguese) ||
+        text.compare(QLatin1String(name.data(), static_cast<qsizetype>(name.size())),
+                     Qt::CaseInsensitive) == 0) {
+      return known.answer;
+    }
+  }
+  return std::nullopt;
 }
 
-void Out(const QString& line) { std::cout << line.toStdString() << std::endl; }
+forms::Icon IconOf(const QMessageBox& box) {
+  switch (box.icon()) {
+    case QMessageBox::Information:
+      return forms::Icon::Information;
+    case QMessageBox::Warning:
+      return forms::Icon::Warning;
+    case QMessageBox::Critical:
+      return forms::Icon::Error;
+    case QMessageBox::Question:
+      return forms::Icon::Question;
+    case QMessageBox::NoIcon:
+      break;
+  }
+  return forms::Icon::None;
+}
 
-QString BoxText(const QMessageBox& box) {
-  return "[" + OneLine(box.windowTitle()) + "] " + OneLine(box.text());
+// The box as the toolkit model describes one; nothing when its buttons are none of the model's.
+std::optional<forms::Message> ShownMessage(const QMessageBox& box) {
+  std::vector<forms::ModalResult> answers;
+  for (QAbstractButton* button : box.buttons()) {
+    const std::optional<forms::ModalResult> answer = AnswerOf(box, button);
+    if (!answer) return std::nullopt;
+    answers.push_back(*answer);
+  }
+  const std::optional<forms::Buttons> buttons = forms::ButtonsShown(answers);
+  if (!buttons) return std::nullopt;
+  return forms::Message{.text = box.text().toStdString(),
+                        .caption = box.windowTitle().toStdString(),
+                        .icon = IconOf(box),
+                        .buttons = *buttons};
+}
+
+void Out(const std::string& line) { std::cout << line << std::endl; }
+
+std::string BoxText(const QMessageBox& box) {
+  return "[" + forms::OneLine(box.windowTitle().toStdString()) + "] " +
+         forms::OneLine(box.text().toStdString());
 }
 
 bool Within(const QWidget* widget, const QWidget* container) {
@@ -208,7 +257,8 @@ void Session::Step() {
     if (running_.empty()) {
       Finish(0);
     } else {
-      Fault("the script ends while the dialog " + Quoted(modal->windowTitle()) + " is open");
+      Fault("the script ends while the dialog " +
+            forms::Quoted(modal->windowTitle().toStdString()) + " is open");
     }
     return;
   }
@@ -242,26 +292,29 @@ bool Session::CanStep(QWidget* modal) const {
 
 void Session::AnswerBox(QMessageBox& box) {
   if (answers_.empty()) {
-    Fault("a message box nobody answered: " + BoxText(box).toStdString());
+    Fault("a message box nobody answered: " + BoxText(box));
     return;
   }
-  const AnswerButton& wanted = kAnswers[static_cast<std::size_t>(answers_.front())];
-  QAbstractButton* button = box.button(wanted.standard);
+  const forms::ModalResult wanted = answers_.front();
+  QAbstractButton* button = nullptr;
   for (QAbstractButton* candidate : box.buttons()) {
-    if (button != nullptr) break;
-    const QString text = candidate->text().remove(QLatin1Char('&'));
-    if (text == QString::fromUtf8(wanted.portuguese) ||
-        text.compare(QLatin1String(wanted.name), Qt::CaseInsensitive) == 0) {
+    if (AnswerOf(box, candidate) == wanted) {
       button = candidate;
+      break;
     }
   }
   if (button == nullptr) {
-    Fault(std::string("the message box has no button ") + wanted.name + ": " +
-          BoxText(box).toStdString());
+    Fault("the message box has no button " + std::string(forms::ModalResultName(wanted)) + ": " +
+          BoxText(box));
+    return;
+  }
+  const std::optional<forms::Message> message = ShownMessage(box);
+  if (!message) {
+    Fault("the message box shows buttons no script names: " + BoxText(box));
     return;
   }
   answers_.pop_front();
-  Out("message " + BoxText(box) + " -> " + QLatin1String(wanted.name));
+  Out(forms::MessageLine(*message, wanted));
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -279,8 +332,7 @@ void Session::Finish(int status) {
   done_ = true;
   watcher_.stop();
   if (status == 0 && !answers_.empty()) {
-    std::cerr << name_.toStdString() << ": warning: answers the script gave were never asked for"
-              << std::endl;
+    std::cerr << forms::UnaskedAnswersWarning(name_.toStdString()) << std::endl;
   }
   finished_(status);
 }
@@ -325,14 +377,15 @@ QWidget* Session::Find(const std::string& name) const {
   }
   if (shown != nullptr) return shown;
   if (any != nullptr) return any;
-  throw Failure("no widget " + Quoted(name));
+  throw Failure("no widget " + forms::Quoted(name));
 }
 
 QWidget* Session::Reachable(const std::string& name) const {
   QWidget* widget = Find(name);
   const QWidget* modal = QApplication::activeModalWidget();
   if (modal != nullptr && !Within(widget, modal)) {
-    throw Failure(Quoted(name) + " is behind the dialog " + Quoted(modal->windowTitle()));
+    throw Failure(forms::Quoted(name) + " is behind the dialog " +
+                  forms::Quoted(modal->windowTitle().toStdString()));
   }
   if (!widget->isVisible()) return nullptr;
   Activate(*widget);
@@ -341,9 +394,10 @@ QWidget* Session::Reachable(const std::string& name) const {
 
 void Session::Select(const std::string& name, const std::string& item) {
   auto* combo = qobject_cast<QComboBox*>(Find(name));
-  if (combo == nullptr) throw Failure(Quoted(name) + " is not a combo box");
+  if (combo == nullptr) throw Failure(forms::Quoted(name) + " is not a combo box");
   const int index = combo->findText(QString::fromStdString(item), Qt::MatchExactly);
-  if (index < 0) throw Failure("combo box " + Quoted(name) + " has no entry " + Quoted(item));
+  if (index < 0)
+    throw Failure("combo box " + forms::Quoted(name) + " has no entry " + forms::Quoted(item));
   if (Reachable(name) == nullptr) return;
   QTest::mouseClick(combo, Qt::LeftButton);
   QAbstractItemView* list = combo->view();
@@ -356,11 +410,12 @@ void Session::Select(const std::string& name, const std::string& item) {
     const int before = position();
     QTest::keyClick(target, before < index ? Qt::Key_Down : Qt::Key_Up);
     if (position() == before) {
-      throw Failure("the list of " + Quoted(name) + " does not move to " + Quoted(item));
+      throw Failure("the list of " + forms::Quoted(name) + " does not move to " +
+                    forms::Quoted(item));
     }
   }
   if (popup) QTest::keyClick(list, Qt::Key_Return);
-  if (list->isVisible()) throw Failure("the list of " + Quoted(name) + " stays open");
+  if (list->isVisible()) throw Failure("the list of " + forms::Quoted(name) + " stays open");
 }
 
 void Session::Type(const std::string& name, const std::string& text) {
@@ -395,7 +450,7 @@ void Session::Key(const std::string& name) {
     return;
   }
   const std::u32string character = wanted.toStdU32String();
-  if (character.size() != 1) throw Failure("unknown key " + Quoted(name));
+  if (character.size() != 1) throw Failure("unknown key " + forms::Quoted(name));
   TypeCharacter(target, character.front());
 }
 
@@ -407,28 +462,25 @@ void Session::Click(const std::string& name) {
 }
 
 void Session::Queue(const std::string& answer) {
-  for (std::size_t i = 0; i < kAnswers.size(); ++i) {
-    if (QString::fromStdString(answer).compare(QLatin1String(kAnswers[i].name),
-                                               Qt::CaseInsensitive) == 0) {
-      answers_.push_back(static_cast<Answer>(i));
-      return;
-    }
+  const std::optional<forms::ModalResult> result = forms::ModalResultFromName(answer);
+  if (!result || std::ranges::find(kScriptAnswers, *result) == kScriptAnswers.end()) {
+    throw Failure("unknown answer " + forms::Quoted(answer) + " (Yes, No, OK or Cancel)");
   }
-  throw Failure("unknown answer " + Quoted(answer) + " (Yes, No, OK or Cancel)");
+  answers_.push_back(*result);
 }
 
 void Session::Print(const std::vector<std::string>& names) {
-  QStringList lines;
+  std::vector<std::string> lines;
   for (const std::string& name : names) {
     const QWidget* widget = Find(name);
     const std::optional<QString> text = ShownText(*widget);
     if (!text) {
-      throw Failure(Quoted(name) + " is a " + widget->metaObject()->className() +
+      throw Failure(forms::Quoted(name) + " is a " + widget->metaObject()->className() +
                     ", which shows no text");
     }
-    lines << QString::fromStdString(name) + QStringLiteral(" = ") + OneLine(*text);
+    lines.push_back(forms::PrintedLine(name, text->toStdString()));
   }
-  for (const QString& line : lines) Out(line);
+  for (const std::string& line : lines) Out(line);
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
 #include "script.h"
 
 class QMessageBox;
@@ -19,6 +20,8 @@ namespace host {
 // Runs a script on the open windows through real Qt events: mouse clicks and key strokes sent
 // to the widgets named, found by objectName, so that they go through Qt's normal delivery and
 // the plug-in's own handling. Message boxes are answered from the answers the script queued.
+// What it prints is what the headless driver prints for the same thing shown
+// (forms/script_output.h).
 class Session {
  public:
   // `finished` runs once: 0 when every line ran, 2 when one failed (the fault is on stderr).
@@ -30,8 +33,6 @@ class Session {
   void Start();
 
  private:
-  enum class Answer { Yes, No, Ok, Cancel };
-
   // A line that cannot be carried out.
   class Failure : public std::runtime_error {
    public:
@@ -76,7 +77,7 @@ class Session {
   };
   std::vector<Running> running_;
   int last_line_ = 0;
-  std::deque<Answer> answers_;
+  std::deque<forms::ModalResult> answers_;
   QTimer watcher_;
 };
 

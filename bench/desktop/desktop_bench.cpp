@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest/QTest>
+#include <string>
 
 #include "desktop/form_view.h"
 #include "forms/forms.h"
@@ -65,6 +66,19 @@ void WriteTheSheet(benchmark::State& state) {
   state.SetLabel(view ? "bound" : "model only");
 }
 BENCHMARK(WriteTheSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A text pasted into the script of a session: the cost per character has to stay the same
+// however long the text already is.
+void TypeALongText(benchmark::State& state) {
+  forms::HeadlessUi ui;
+  window::TFormPrincipal window(ui);
+  window.Show();
+  forms::Control& field = window.Get("eCodigo");
+  const std::string text(static_cast<std::size_t>(state.range(0)), '7');
+  for (auto _ : state) forms::UserTypeInto(field, text);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(TypeALongText)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

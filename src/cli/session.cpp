@@ -18,6 +18,7 @@
 #include "forms/grid.h"
 #include "forms/keys.h"
 #include "forms/menu.h"
+#include "forms/script_output.h"
 #include "forms/simple_controls.h"
 #include "forms/ui.h"
 #include "forms/user_input.h"
@@ -41,54 +42,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return std::tolower(static_cast<unsigned char>(x)) ==
            std::tolower(static_cast<unsigned char>(y));
   });
-}
-
-// Each line break ("\r\n", "\n" or "\r") as the two characters \n.
-std::string OneLine(std::string_view text) {
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      line += "\\n";
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += text[i];
-    }
-  }
-  return line;
-}
-
-std::string_view IconName(forms::Icon icon) {
-  switch (icon) {
-    case forms::Icon::Information:
-      return "Information";
-    case forms::Icon::Warning:
-      return "Warning";
-    case forms::Icon::Error:
-      return "Error";
-    case forms::Icon::Question:
-      return "Question";
-    case forms::Icon::None:
-      break;
-  }
-  return "None";
-}
-
-std::string_view ButtonsName(forms::Buttons buttons) {
-  switch (buttons) {
-    case forms::Buttons::OkCancel:
-      return "OKCancel";
-    case forms::Buttons::YesNo:
-      return "YesNo";
-    case forms::Buttons::YesNoCancel:
-      return "YesNoCancel";
-    case forms::Buttons::RetryCancel:
-      return "RetryCancel";
-    case forms::Buttons::AbortRetryIgnore:
-      return "AbortRetryIgnore";
-    case forms::Buttons::Ok:
-      break;
-  }
-  return "OK";
 }
 
 std::string PrintedText(const forms::Control& control) {
@@ -143,8 +96,6 @@ std::string Hex(forms::Rgb color) {
   return text;
 }
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
-
 }  // namespace
 
 Session::Session(forms::HeadlessUi& ui, Starter starter, std::ostream& out, std::ostream& err)
@@ -171,7 +122,7 @@ int Session::Run(std::istream& script, std::string_view script_name) {
     return 2;
   }
   if (ui_.HasPendingScript()) {
-    err_ << script_name_ << ": warning: answers the script gave were never asked for\n";
+    err_ << forms::UnaskedAnswersWarning(script_name_) << '\n';
   }
   return 0;
 }
@@ -195,7 +146,7 @@ void Session::DriveModal(forms::Form& form) {
   while (form.GetModalResult() == forms::ModalResult::None) {
     if (fault_) throw Stop(*fault_);
     if (!RunNextLine()) {
-      Fail("the script ends while the modal form " + Quoted(form.Name()) + " is open");
+      Fail("the script ends while the modal form " + forms::Quoted(form.Name()) + " is open");
     }
   }
 }
@@ -233,7 +184,7 @@ void Session::Dispatch(const Command& command) {
       return;
     case Verb::Activate:
       if (const forms::Form* top = ui_.TopForm()) {
-        Fail("the modal form " + Quoted(top->Name()) + " is open");
+        Fail("the modal form " + forms::Quoted(top->Name()) + " is open");
       }
       forms::UserActivate(ActiveForm());
       return;
@@ -256,7 +207,7 @@ void Session::Dispatch(const Command& command) {
                  character.size() == 1) {
         forms::UserCharacter(form, character.front());
       } else {
-        Fail("unknown key " + Quoted(args[0]));
+        Fail("unknown key " + forms::Quoted(args[0]));
       }
       return;
     }
@@ -267,10 +218,10 @@ void Session::Dispatch(const Command& command) {
       forms::Control& control = ActionTarget(args[0]);
       auto* combo = dynamic_cast<forms::ComboBox*>(&control);
       if (combo == nullptr) {
-        Fail("control " + Quoted(args[0]) + " is not a combo box");
+        Fail("control " + forms::Quoted(args[0]) + " is not a combo box");
       }
       if (combo->IndexOf(args[1]) < 0) {
-        Fail("combo box " + Quoted(args[0]) + " has no entry " + Quoted(args[1]));
+        Fail("combo box " + forms::Quoted(args[0]) + " has no entry " + forms::Quoted(args[1]));
       }
       forms::UserSelect(*combo, args[1]);
       return;
@@ -278,7 +229,7 @@ void Session::Dispatch(const Command& command) {
     case Verb::Answer: {
       const std::optional<forms::ModalResult> answer = forms::ModalResultFromName(args[0]);
       if (!answer || *answer == forms::ModalResult::None || *answer == forms::ModalResult::Close) {
-        Fail("unknown answer " + Quoted(args[0]) +
+        Fail("unknown answer " + forms::Quoted(args[0]) +
              " (Yes, No, OK, Cancel, Abort, Retry or Ignore)");
       }
       ui_.QueueAnswer(*answer);
@@ -308,7 +259,7 @@ void Session::Dispatch(const Command& command) {
       const int column = grid.GetTable()->FindColumn(args[2]);
       const std::vector<int> shown = grid.ShownColumns();
       if (std::ranges::find(shown, column) == shown.end()) {
-        Fail("grid " + Quoted(args[0]) + " shows no column " + Quoted(args[2]));
+        Fail("grid " + forms::Quoted(args[0]) + " shows no column " + forms::Quoted(args[2]));
       }
       forms::UserEditCell(grid, row, args[2], args[3]);
       return;
@@ -331,7 +282,7 @@ void Session::Print(const std::vector<std::string>& names) {
   std::vector<const forms::Control*> controls;
   for (const std::string& name : names) controls.push_back(&Observed(name));
   for (std::size_t i = 0; i < names.size(); ++i) {
-    out_ << names[i] << " = " << OneLine(PrintedText(*controls[i])) << '\n';
+    out_ << forms::PrintedLine(names[i], PrintedText(*controls[i])) << '\n';
   }
 }
 
@@ -347,13 +298,13 @@ void Session::State(const std::string& name) {
 void Session::PrintRows(const std::string& name) {
   const auto* grid = dynamic_cast<const forms::Grid*>(&Observed(name));
   if (grid == nullptr || !grid->GetTable())
-    Fail("control " + Quoted(name) + " is not a grid with a table");
+    Fail("control " + forms::Quoted(name) + " is not a grid with a table");
   const std::vector<int> columns = grid->ShownColumns();
   const auto line = [&columns](const std::function<std::string(int)>& text) {
     std::string joined;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) joined += " | ";
-      for (const char c : OneLine(text(columns[i]))) {
+      for (const char c : forms::OneLine(text(columns[i]))) {
         if (c == '|') joined += '\\';
         joined += c;
       }
@@ -375,7 +326,7 @@ void Session::PrintRows(const std::string& name) {
 forms::Grid& Session::GridTarget(const std::string& name) {
   auto* grid = dynamic_cast<forms::Grid*>(&ActionTarget(name));
   if (grid == nullptr || !grid->GetTable())
-    Fail("control " + Quoted(name) + " is not a grid with a table");
+    Fail("control " + forms::Quoted(name) + " is not a grid with a table");
   return *grid;
 }
 
@@ -385,7 +336,7 @@ int Session::ShownRow(const forms::Grid& grid, const std::string& position) {
   const auto [end, error] = std::from_chars(position.data(), position.data() + position.size(), k);
   if (error != std::errc() || end != position.data() + position.size() || k < 1 ||
       k > static_cast<int>(rows.size())) {
-    Fail("grid " + Quoted(grid.Name()) + " shows no row " + Quoted(position) + " (" +
+    Fail("grid " + forms::Quoted(grid.Name()) + " shows no row " + forms::Quoted(position) + " (" +
          std::to_string(rows.size()) + " rows shown)");
   }
   return rows[static_cast<std::size_t>(k - 1)];
@@ -403,11 +354,11 @@ forms::Control& Session::ActionTarget(const std::string& name) {
   if (forms::Control* control = form.Find(name)) return *control;
   for (const forms::Form* other : OpenForms()) {
     if (other != &form && other->Find(name) != nullptr) {
-      Fail("control " + Quoted(name) + " of form " + Quoted(other->Name()) +
-           " is behind the modal form " + Quoted(form.Name()));
+      Fail("control " + forms::Quoted(name) + " of form " + forms::Quoted(other->Name()) +
+           " is behind the modal form " + forms::Quoted(form.Name()));
     }
   }
-  Fail("form " + Quoted(form.Name()) + " has no control " + Quoted(name));
+  Fail("form " + forms::Quoted(form.Name()) + " has no control " + forms::Quoted(name));
 }
 
 forms::Control& Session::Observed(const std::string& name) {
@@ -418,9 +369,10 @@ forms::Control& Session::Observed(const std::string& name) {
   }
   std::string searched;
   for (const forms::Form* form : forms) {
-    searched += (searched.empty() ? "" : ", ") + Quoted(form->Name());
+    searched += (searched.empty() ? "" : ", ") + forms::Quoted(form->Name());
   }
-  Fail("no control " + Quoted(name) + " in " + (forms.size() == 1 ? "form " : "forms ") + searched);
+  Fail("no control " + forms::Quoted(name) + " in " + (forms.size() == 1 ? "form " : "forms ") +
+       searched);
 }
 
 std::vector<forms::Form*> Session::OpenForms() const {
@@ -437,9 +389,7 @@ void Session::FlushMessages() {
     const forms::HeadlessUi::MessageRecord& record = messages[messages_printed_];
     // The box that failed the session has no answer; the fault describes it.
     if (record.answer == forms::ModalResult::None) continue;
-    out_ << "message [" << OneLine(record.message.caption) << "] " << IconName(record.message.icon)
-         << ' ' << ButtonsName(record.message.buttons) << ": " << OneLine(record.message.text)
-         << " -> " << forms::ModalResultName(record.answer) << '\n';
+    out_ << forms::MessageLine(record.message, record.answer) << '\n';
   }
 }
 

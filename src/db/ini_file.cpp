@@ -1,7 +1,5 @@
 #include "db/ini_file.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -18,6 +16,12 @@ bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
@@ -28,25 +32,49 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
   if (ec || !in) throw std::runtime_error("Cannot read " + path.string());
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str());
+  return Parse(text.str(), path.string());
 }
 
-IniFile IniFile::Parse(std::string_view text) {
+IniFile IniFile::Parse(std::string_view text, std::string_view source) {
   IniFile file;
-  const std::string copy(text);  // the parser needs a NUL-terminated text
-  ini_parse_string(copy.c_str(), &IniFile::OnPair, &file);
+  Section* section = nullptr;
+  int number = 0;
+  const auto fail = [&](const std::string& what) {
+    throw std::runtime_error(
+        (source.empty() ? std::string("Linha ") : std::string(source) + ", linha ") +
+        std::to_string(number) + ": " + what);
+  };
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end);
+    if (text.starts_with("\r\n")) {
+      text.remove_prefix(2);
+    } else if (!text.empty()) {
+      text.remove_prefix(1);
+    }
+    if (line.find('\0') != std::string_view::npos) fail("caractere nulo");
+    line = Trimmed(line);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      const std::size_t close = line.find(']');
+      if (close == std::string_view::npos) fail("seção sem ']'");
+      const std::string name(Trimmed(line.substr(1, close - 1)));
+      section = file.FindSection(name);
+      if (section == nullptr) section = &file.sections_.emplace_back(Section{name, {}});
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) fail("linha sem '='");
+    if (section == nullptr) section = &file.sections_.emplace_back(Section{"", {}});
+    const std::string key(Trimmed(line.substr(0, equals)));
+    // The first of two equal keys wins, as with the classic profile functions.
+    const bool known =
+        std::ranges::any_of(section->entries, [&](const Entry& e) { return SameName(e.key, key); });
+    if (!known) section->entries.push_back({key, std::string(Trimmed(line.substr(equals + 1)))});
+  }
   return file;
-}
-
-int IniFile::OnPair(void* self, const char* section, const char* key, const char* value) {
-  auto& file = *static_cast<IniFile*>(self);
-  Section* target = file.FindSection(section);
-  if (target == nullptr) target = &file.sections_.emplace_back(Section{section, {}});
-  // The first of two equal keys wins, as with the classic profile functions.
-  const bool known =
-      std::ranges::any_of(target->entries, [&](const Entry& e) { return SameName(e.key, key); });
-  if (!known) target->entries.push_back({key, value});
-  return 1;
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {

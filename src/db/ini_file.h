@@ -11,13 +11,17 @@ namespace db {
 // A Windows-style settings file: "[Section]" lines and "Key=Value" lines. Sections and keys
 // match without regard to case, as the classic profile functions do; values are taken as
 // written, without escape processing (they hold paths such as d:\koa\dados\koa.fdb).
-// Reading goes through libinih, so its limits apply: a line is read up to 200 characters,
-// " ;" starts a comment, and a line that begins with blanks continues the value above.
+// Every line is read whole, whatever its length; blanks around names and values are dropped, and
+// a line that begins with ";" or "#" is a comment (a ";" later in a line is part of the value).
+// A line that is neither a section, a key nor a comment, or holds a NUL, is an error naming the
+// file and the line.
 class IniFile {
  public:
   // An empty file when `path` does not exist; std::runtime_error when it cannot be read.
   static IniFile Load(const std::filesystem::path& path);
-  static IniFile Parse(std::string_view text);
+  // `source` names the text in errors (a file's path); std::runtime_error for a line that
+  // cannot be read.
+  static IniFile Parse(std::string_view text, std::string_view source = {});
 
   // The first value of the key; std::nullopt when the section or key is missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -45,7 +49,6 @@ class IniFile {
 
   Section* FindSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
-  static int OnPair(void* self, const char* section, const char* key, const char* value);
 
   std::vector<Section> sections_;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 
 #include "desktop/binding_check.h"
 #include "desktop/grid_model.h"
@@ -340,6 +341,7 @@ void FormView::SyncFocus() {
 template <class Action>
 bool FormView::Dispatch(Action&& action) {
   QPointer<FormView> alive(this);
+  ++dispatching_;
   try {
     action();
   } catch (const std::exception& error) {
@@ -348,8 +350,24 @@ bool FormView::Dispatch(Action&& action) {
                           QString::fromStdString(error.what()));
   }
   if (!alive || !root_) return false;
+  --dispatching_;
   SyncFocus();
+  if (dispatching_ == 0 && activation_pending_) {
+    activation_pending_ = false;
+    // One action type for every dispatch it follows.
+    return Dispatch(std::function<void()>([this] { forms::UserActivate(form_); }));
+  }
   return true;
+}
+
+void FormView::Reactivated() {
+  // A modal form of the process is up: the activation is its own, or comes when it closes.
+  if (form_.IsModal() || QApplication::activeModalWidget() != nullptr) return;
+  if (dispatching_ > 0) {
+    activation_pending_ = true;
+    return;
+  }
+  Dispatch([this] { forms::UserActivate(form_); });
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
@@ -360,6 +378,16 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (event->type() == QEvent::KeyPress) return OnKey(nullptr, *static_cast<QKeyEvent*>(event));
+    // The first showing and the first activation are the form's own Show, which has
+    // activated it already.
+    if (event->type() == QEvent::ActivationChange && root_->isActiveWindow()) {
+      if (active_before_) Reactivated();
+      active_before_ = true;
+    }
+    if (event->type() == QEvent::Show) {
+      if (shown_before_) Reactivated();
+      shown_before_ = true;
+    }
     return false;
   }
   const auto found = by_widget_.find(watched);

@@ -58,6 +58,9 @@ class FormView : public QObject, public forms::View {
   bool Dispatch(Action&& action);
 
   bool OnKey(Binding* binding, QKeyEvent& event);
+  // The window came to the front again, or its page was shown again: the form is activated
+  // as the user's action, once the action running (if any) has ended.
+  void Reactivated();
   bool OnMouse(Binding& binding, QEvent& event);
 
   forms::Form& form_;
@@ -70,6 +73,12 @@ class FormView : public QObject, public forms::View {
   int subscription_ = 0;
   // While the model's state is written into the widgets, their signals are not the user's.
   int pushing_ = 0;
+  // Dispatches running, the outermost first: a nested event loop (a dialog, the status line)
+  // may deliver an activation in the middle of one.
+  int dispatching_ = 0;
+  bool activation_pending_ = false;
+  bool shown_before_ = false;
+  bool active_before_ = false;
 };
 
 // Builds the widgets of the form from its .ui file and binds them. `parent` becomes the

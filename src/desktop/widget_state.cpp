@@ -1,12 +1,14 @@
 #include "desktop/widget_state.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "forms/buttons.h"
@@ -159,6 +161,15 @@ void PushProperty(const forms::Control& control, QWidget& widget, QLabel* captio
         }
       }
       break;
+    case Property::Scroll: {
+      QList<QAbstractScrollArea*> areas = widget.findChildren<QAbstractScrollArea*>();
+      if (auto* own = qobject_cast<QAbstractScrollArea*>(&widget)) areas.prepend(own);
+      for (QAbstractScrollArea* area : areas) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+      }
+      break;
+    }
     case Property::Range:
     case Property::Position:
       if (const auto* progress = dynamic_cast<const forms::ProgressBar*>(&control)) {

@@ -83,6 +83,7 @@ void Control::SetParent(Container* parent) {
   tab_order_ = static_cast<int>(siblings.size());
   siblings.push_back(this);
   parent_ = parent;
+  form_->TabOrderChanged();
   Changed(Property::Parent);
   form_->CheckFocus();
 }
@@ -99,7 +100,13 @@ void Control::SetVisible(bool visible) {
 
 void Control::SetTabStop(bool tab_stop) { Update(tab_stop_, tab_stop, Property::TabStop); }
 
-void Control::SetTabOrder(int tab_order) { Update(tab_order_, tab_order, Property::TabOrder); }
+void Control::SetTabOrder(int tab_order) {
+  if (tab_order == tab_order_) return;
+  tab_order_ = tab_order;
+  // Before the views hear of it, so that they see the new sequence.
+  form_->TabOrderChanged();
+  Changed(Property::TabOrder);
+}
 
 void Control::SetColor(Rgb color) { Update(color_, color, Property::Color); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,6 +66,8 @@ enum class Property {
   Date,
   Range,
   Position,
+  // A container's content scrolled back to its start (an event: the model keeps no position).
+  Scroll,
   Popup,
   Columns,
   Rows,
@@ -197,6 +200,8 @@ class Control {
   bool visible_ = true;
   bool tab_stop_;
   int tab_order_ = 0;
+  // Where the control stands in its form's tab sequence while that is valid.
+  std::size_t tab_index_ = 0;
   std::optional<Rgb> color_;
   std::optional<Rgb> font_color_;
   std::string caption_;
@@ -211,6 +216,8 @@ class Container : public Control {
 
   // In the order they were put into the container.
   const std::vector<Control*>& Children() const { return children_; }
+  // Brings content that the view scrolls back to its top left corner.
+  void ScrollToStart() { Changed(Property::Scroll); }
 
  protected:
   Container(Form& form, std::string name, ControlKind kind);

@@ -1,26 +1,39 @@
 #include "forms/edit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "forms/utf8.h"
 
 namespace forms {
 
+namespace {
+
+// Types at the end of `text`, `length` characters long, in place, so that a long text costs
+// the same per key as a short one. False, with nothing changed, for a character that is ignored.
+bool TypeAtEnd(std::string& text, std::size_t& length, char32_t character, int max_length) {
+  if (character == U'\b') {
+    if (!text.empty()) {
+      PopUtf8(text);
+      --length;
+    }
+    return true;
+  }
+  if (character < U' ' || character == U'\x7f') return false;
+  if (max_length > 0 && length >= static_cast<std::size_t>(max_length)) return false;
+  AppendUtf8(text, character);
+  ++length;
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> TypedText(std::string_view text, bool all_selected, char32_t character,
                                      int max_length) {
-  if (character == U'\b') {
-    if (all_selected || text.empty()) return std::string();
-    std::string shorter(text);
-    PopUtf8(shorter);
-    return shorter;
-  }
-  if (character < U' ' || character == U'\x7f') return std::nullopt;
-  std::string result = all_selected ? std::string() : std::string(text);
-  if (max_length > 0 && Utf8Length(result) >= static_cast<std::size_t>(max_length)) {
-    return std::nullopt;
-  }
-  AppendUtf8(result, character);
-  return result;
+  std::string typed = all_selected ? std::string() : std::string(text);
+  std::size_t length = Utf8Length(typed);
+  if (!TypeAtEnd(typed, length, character, max_length)) return std::nullopt;
+  return typed;
 }
 
 Edit::Edit(CreationKey, Form& form, std::string name)
@@ -31,13 +44,21 @@ Edit::Edit(Form& form, std::string name, ControlKind kind, std::string text, Ali
 
 void Edit::SetText(std::string text) {
   all_selected_ = false;
-  if (!Update(text_, std::move(text), Property::Text)) return;
+  if (text == text_) return;
+  text_ = std::move(text);
+  if (max_length_ > 0) length_ = Utf8Length(text_);
+  TextChanged(0);
+  Changed(Property::Text);
   RunChange();
 }
 
 void Edit::SetReadOnly(bool read_only) { Update(read_only_, read_only, Property::ReadOnly); }
 
-void Edit::SetMaxLength(int max_length) { Update(max_length_, max_length, Property::MaxLength); }
+void Edit::SetMaxLength(int max_length) {
+  if (Update(max_length_, max_length, Property::MaxLength) && max_length > 0) {
+    length_ = Utf8Length(text_);
+  }
+}
 
 void Edit::SetAlignment(Alignment alignment) { Update(alignment_, alignment, Property::Alignment); }
 
@@ -70,10 +91,21 @@ bool Edit::DefaultKeyDown(const KeyEvent& event) {
 
 void Edit::TypeCharacter(char32_t character) {
   if (read_only_) return;
-  std::optional<std::string> typed = TypedText(text_, all_selected_, character, max_length_);
-  if (!typed) return;
+  if (all_selected_) {
+    std::string typed;
+    std::size_t length = 0;
+    if (!TypeAtEnd(typed, length, character, max_length_)) return;
+    edited_by_user_ = true;
+    SetText(std::move(typed));
+    return;
+  }
+  const std::size_t before = text_.size();
+  if (!TypeAtEnd(text_, length_, character, max_length_)) return;
   edited_by_user_ = true;
-  SetText(std::move(*typed));
+  if (text_.size() == before) return;
+  TextChanged(std::min(before, text_.size()));
+  Changed(Property::Text);
+  RunChange();
 }
 
 }  // namespace forms

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class Edit : public Control {
   // Whether the user changed the text since the edit took the focus.
   bool EditedByUser() const { return edited_by_user_; }
 
+  // After every change of the text; its first `kept` bytes are those it had before.
+  virtual void TextChanged(std::size_t /*kept*/) {}
+
   void FocusGained() override;
   void SelectAllText() override { SelectAll(); }
   bool DefaultKeyDown(const KeyEvent& event) override;
@@ -47,6 +51,8 @@ class Edit : public Control {
 
  private:
   std::string text_;
+  // In characters; counted only while there is a max length to hold it to.
+  std::size_t length_ = 0;
   bool read_only_ = false;
   int max_length_ = 0;
   Alignment alignment_ = Alignment::Left;

@@ -77,18 +77,22 @@ void Form::SetFocus(Control& control) {
   if (control.OnEnter) control.OnEnter();
 }
 
-std::vector<Control*> Form::TabSequence() const {
-  std::vector<Control*> sequence;
-  CollectTabOrder(root_, sequence);
-  return sequence;
+const std::vector<Control*>& Form::TabSequence() const {
+  if (!tab_sequence_valid_) {
+    tab_sequence_.clear();
+    CollectTabOrder(root_, tab_sequence_);
+    for (std::size_t i = 0; i < tab_sequence_.size(); ++i) tab_sequence_[i]->tab_index_ = i;
+    tab_sequence_valid_ = true;
+  }
+  return tab_sequence_;
 }
 
 Control* Form::FindNext(const Control* from, bool forward, bool check_tab_stop) const {
-  const std::vector<Control*> sequence = TabSequence();
+  const std::vector<Control*>& sequence = TabSequence();
   const auto count = static_cast<long>(sequence.size());
   if (count == 0) return nullptr;
-  const auto at = std::ranges::find(sequence, from);
-  const long start = at != sequence.end() ? at - sequence.begin() : (forward ? -1 : count);
+  const bool placed = from != nullptr && &from->OwnerForm() == this;
+  const long start = placed ? static_cast<long>(from->tab_index_) : (forward ? -1 : count);
   for (long step = 1; step <= count; ++step) {
     const long i = ((forward ? start + step : start - step) % count + count) % count;
     Control* candidate = sequence[static_cast<std::size_t>(i)];
@@ -169,12 +173,22 @@ void Form::RunUserAction(const std::function<void()>& action) {
 }
 
 int Form::Subscribe(Observer observer) {
-  observers_.emplace_back(next_observer_, std::move(observer));
+  observers_.push_back({.id = next_observer_, .observer = std::move(observer)});
   return next_observer_++;
 }
 
 void Form::Unsubscribe(int id) {
-  std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+  if (notifying_ == 0) {
+    std::erase_if(observers_, [id](const Subscription& entry) { return entry.id == id; });
+    return;
+  }
+  // The observer may be the one running: it stays in place until the notification ends.
+  for (Subscription& entry : observers_) {
+    if (entry.id == id) {
+      entry.id = 0;
+      unsubscribed_while_notifying_ = true;
+    }
+  }
 }
 
 void Form::CheckNewName(const std::string& name) const {
@@ -191,17 +205,32 @@ void Form::Adopt(std::unique_ptr<Control> control) {
   by_name_.emplace(adopted->Name(), adopted);
   adopted->tab_order_ = static_cast<int>(root_.size());
   root_.push_back(adopted);
+  TabOrderChanged();
 }
 
 std::vector<Control*>& Form::ChildList(Container* parent) {
   return parent == nullptr ? root_ : parent->children_;
 }
 
-void Form::Notify(Control* control, Property property) const {
+void Form::Notify(Control* control, Property property) {
   if (observers_.empty()) return;
-  // A copy, so that an observer may subscribe or unsubscribe while being told.
-  const auto observers = observers_;
-  for (const auto& [id, observer] : observers) observer(control, property);
+  struct Depth {
+    Form& form;
+    explicit Depth(Form& f) : form(f) { ++form.notifying_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    ~Depth() {
+      if (--form.notifying_ != 0 || !form.unsubscribed_while_notifying_) return;
+      form.unsubscribed_while_notifying_ = false;
+      std::erase_if(form.observers_, [](const Subscription& entry) { return entry.id == 0; });
+    }
+  };
+  const Depth depth(*this);
+  // By index, and only those there when the change happened: subscribing appends.
+  const std::size_t count = observers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (observers_[i].id != 0) observers_[i].observer(control, property);
+  }
 }
 
 void Form::CheckFocus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -68,8 +69,8 @@ class Form {
   // without events.
   void SetFocus(Control& control);
   // Depth first: the controls of each parent in tab order, a container's children right after
-  // the container.
-  std::vector<Control*> TabSequence() const;
+  // the container. Kept until a control is added, moved or given another tab order.
+  const std::vector<Control*>& TabSequence() const;
   // The next control after `from` (the start when nullptr) that can take the focus and, when
   // asked, has its tab stop on; wraps around, may give `from` itself, nullptr when none can.
   Control* FindNext(const Control* from, bool forward, bool check_tab_stop = true) const;
@@ -108,6 +109,9 @@ class Form {
   void RunUserAction(const std::function<void()>& action);
 
   // --- Observers ---
+  // Observers are told in the order they subscribed. One that subscribes while the others are
+  // being told hears from the next change on; one that unsubscribes is not told any more, not
+  // even of the change being reported.
   int Subscribe(Observer observer);
   void Unsubscribe(int id);
 
@@ -120,7 +124,9 @@ class Form {
   void CheckNewName(const std::string& name) const;
   void Adopt(std::unique_ptr<Control> control);
   std::vector<Control*>& ChildList(Container* parent);
-  void Notify(Control* control, Property property) const;
+  void Notify(Control* control, Property property);
+  // The tab sequence is built again when next asked for.
+  void TabOrderChanged() { tab_sequence_valid_ = false; }
   // Drops the focus of a control that can no longer hold it.
   void CheckFocus();
   [[noreturn]] void ThrowWrongKind(const Control& control, std::string_view wanted) const;
@@ -139,8 +145,17 @@ class Form {
   bool shown_once_ = false;
   bool modal_ = false;
   ModalResult modal_result_ = ModalResult::None;
-  std::vector<std::pair<int, Observer>> observers_;
+  // A deque, so that an observer being told stays in place while others subscribe.
+  struct Subscription {
+    int id;  // 0 once unsubscribed during a notification; dropped when the last one ends
+    Observer observer;
+  };
+  std::deque<Subscription> observers_;
   int next_observer_ = 1;
+  int notifying_ = 0;
+  bool unsubscribed_while_notifying_ = false;
+  mutable std::vector<Control*> tab_sequence_;
+  mutable bool tab_sequence_valid_ = false;
   std::unique_ptr<View> view_;
 };
 

@@ -24,7 +24,8 @@ int DecimalsOf(NumberKind kind) {
 NumericEdit::NumericEdit(CreationKey, Form& form, std::string name, NumberKind kind)
     : Edit(form, std::move(name), ControlKind::NumericEdit,
            FormatFixed(0.0, DecimalsOf(kind), kind == NumberKind::Money), Alignment::Right),
-      kind_(kind) {}
+      kind_(kind),
+      comma_(Text().find(',')) {}
 
 double NumericEdit::GetValue() const { return ParseFieldText(Text()); }
 
@@ -52,11 +53,15 @@ void NumericEdit::TypeCharacter(char32_t character) {
     const std::string_view before = TextBeforeTyping();
     const bool digit = character >= U'0' && character <= U'9';
     const bool comma =
-        character == U',' && Decimals() > 0 && before.find(',') == std::string_view::npos;
+        character == U',' && Decimals() > 0 && (before.empty() || comma_ == std::string::npos);
     const bool minus = character == U'-' && before.empty();
     if (!digit && !comma && !minus) return;
   }
   Edit::TypeCharacter(character);
+}
+
+void NumericEdit::TextChanged(std::size_t kept) {
+  if (comma_ == std::string::npos || comma_ >= kept) comma_ = Text().find(',', kept);
 }
 
 std::string NumericEdit::Format(double value) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -44,11 +45,15 @@ class NumericEdit : public Edit {
  protected:
   void FocusLosing() override;
   void TypeCharacter(char32_t character) override;
+  void TextChanged(std::size_t kept) override;
 
  private:
   std::string Format(double value) const;
 
   NumberKind kind_;
+  // Where the first comma of the text is (npos: none), kept as the text changes so that typing
+  // never searches a long text.
+  std::size_t comma_;
 };
 
 }  // namespace forms

@@ -25,6 +25,10 @@ std::vector<std::string> ScriptTokens(std::string_view line, int line_number) {
   } catch (const std::invalid_argument&) {
     throw ScriptSyntaxError(line_number, "the line is not UTF-8 text");
   }
+  // It would cut the text short wherever it is handed on as a C string.
+  if (line.find('\0') != std::string_view::npos) {
+    throw ScriptSyntaxError(line_number, "the line holds a NUL byte");
+  }
   std::vector<std::string> tokens;
   std::size_t at = 0;
   while (true) {

@@ -14,8 +14,8 @@
 // to the next lone double quote and may hold blanks and "#"; inside it, "" stands for one
 // double quote, and a blank, a comment or the end of the line has to follow the closing quote.
 // A double quote inside an unquoted token is an ordinary character. "#" outside quotes starts a
-// comment that runs to the end of the line. The line has to be UTF-8; a carriage return at its
-// end (a script written on Windows) is ignored.
+// comment that runs to the end of the line. The line has to be UTF-8 without NUL bytes; a
+// carriage return at its end (a script written on Windows) is ignored.
 namespace forms {
 
 // A line that cannot be read as a command.

@@ -2,12 +2,15 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <exception>
 
 #include "batch/batch_run.h"
+#include "db/installation.h"
 #include "forms/errors.h"
 #include "publishing/publishing.h"
 #include "tables/promotional_tables.h"
+#include "window/error_log.h"
 #include "window/library_state.h"
 #include "workspace/workspace.h"
 
@@ -77,6 +80,17 @@ std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     ui.MessageBox("Erro desconhecido", arguments.caption, forms::Icon::Information);
   }
   return nullptr;
+}
+
+void LogEscapedError(const std::string& caption, std::exception_ptr error) noexcept {
+  try {
+    window::LogError(db::HostFolder(), {.message = window::ErrorMessage(error),
+                                        .kind = window::ErrorKind(error),
+                                        .window_caption = caption,
+                                        .time = std::chrono::system_clock::now()});
+  } catch (...) {
+    // Not even the host folder could be found: nothing more can be done here.
+  }
 }
 
 void HandTokenToHost(std::int32_t token) noexcept {

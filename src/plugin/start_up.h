@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ std::unique_ptr<window::TFormPrincipal> StartMainWindow(
     forms::Ui& ui, const CallArguments& arguments,
     const std::function<void(std::int32_t)>& hand_token_to_host,
     const std::function<void(window::TFormPrincipal&)>& place = {});
+
+// Writes an error that escaped the start-up to the error log of the host folder, under the
+// window's caption; the last resort before the host's boundary, so it never throws.
+void LogEscapedError(const std::string& caption, std::exception_ptr error) noexcept;
 
 // Calls the host executable's SetLibOpen with the token when it exports one; never throws.
 void HandTokenToHost(std::int32_t token) noexcept;

@@ -263,7 +263,16 @@ void Save::Run() {
   if (Refused()) return;
   forms::BusyCursor busy(window_.UserInterface());
   window::MainControls& c = window_.Sections();
-  if (c.results.eLucro.GetValue() <= 0 && !window::Shared().Rights.CanSaveNegativeProfit) {
+  const double cash = c.prices.VlCalculado1.GetValue();
+  if (cash < 0) {
+    window_.UserInterface().MessageBox("O preço à vista não pode ser negativo.", "",
+                                       forms::Icon::Error);
+    window_.SetFocus(c.prices.VlCalculado1);
+    return;
+  }
+  // A cash price of 0 shows a large profit over no sale at all: it needs the same right.
+  if ((c.results.eLucro.GetValue() <= 0 || cash == 0) &&
+      !window::Shared().Rights.CanSaveNegativeProfit) {
     window_.UserInterface().MessageBox(
         "Usuário não tem permissão para gravar cálculo com lucro negativo.", "");
     window_.SetFocus(c.prices.VlCalculado2);

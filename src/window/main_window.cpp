@@ -149,6 +149,12 @@ void TFormPrincipal::WireButtons() {
     ui_.ShowModal(log);
   };
   HeaderSection& header = sections_.header;
+  // Enter on "Rodapé Geral" goes on to the date, as through the header's fields.
+  sections_.buttons.Button7.OnKeyDown = [this, &header](forms::KeyEvent& event) {
+    if (event.key != forms::Key::Enter) return;
+    event.handled = true;
+    SetFocus(header.eData);
+  };
   header.eCodigo.OnEnter = [this] {
     ButtonSection& buttons = sections_.buttons;
     for (forms::Control* button : {&buttons.btGravar, &buttons.btRepetir, &buttons.Button7,

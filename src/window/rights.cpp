@@ -1,12 +1,15 @@
 #include "window/rights.h"
 
 #include <algorithm>
+#include <locale>
+#include <stdexcept>
 #include <utility>
 
 #include "db/temporary_switch.h"
 #include "db/text_case.h"
 #include "forms/control.h"
 #include "forms/edit.h"
+#include "forms/utf8.h"
 
 namespace window {
 namespace {
@@ -18,8 +21,35 @@ constexpr std::string_view kPromotionFields[] = {
     "VlBalcao5",    "VlBalcao6",    "ePromoNumerica", "ePromoComissao",
 };
 
-bool IsNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+// Letters and digits of any script, and "_", make up a name: "JOS" is not "JOSÉ". The
+// classification is Unicode's, from the C.UTF-8 locale; without it every character beyond ASCII
+// counts as a letter, which errs on the side of granting less.
+bool IsNameCharacter(char32_t c) {
+  if (c < 0x80) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  static const std::ctype<wchar_t>* const unicode = []() -> const std::ctype<wchar_t>* {
+    try {
+      static const std::locale locale("C.UTF-8");
+      return &std::use_facet<std::ctype<wchar_t>>(locale);
+    } catch (const std::runtime_error&) {
+      return nullptr;
+    }
+  }();
+  return unicode == nullptr || unicode->is(std::ctype_base::alnum, static_cast<wchar_t>(c));
+}
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The one character of text[start, end); a malformed one counts as a name character, so that
+// it bounds nothing.
+char32_t CharacterOf(std::string_view text, std::size_t start, std::size_t end) {
+  try {
+    const std::u32string decoded = forms::DecodeUtf8(text.substr(start, end - start));
+    return decoded.size() == 1 ? decoded.front() : U'A';
+  } catch (const std::invalid_argument&) {
+    return U'A';
+  }
 }
 
 // The rows of a right on the support database, the lowest ID first.
@@ -49,8 +79,14 @@ bool ContainsWholeName(std::string_view text, std::string_view name) {
   for (std::size_t at = text.find(name); at != std::string_view::npos;
        at = text.find(name, at + 1)) {
     const std::size_t end = at + name.size();
-    const bool bounded_before = at == 0 || !IsNameCharacter(text[at - 1]);
-    const bool bounded_after = end == text.size() || !IsNameCharacter(text[end]);
+    std::size_t before = at;
+    while (before > 0 && IsContinuation(text[--before])) {
+    }
+    std::size_t after = end + (end < text.size() ? 1 : 0);
+    while (after < text.size() && IsContinuation(text[after])) ++after;
+    const bool bounded_before = at == 0 || !IsNameCharacter(CharacterOf(text, before, at));
+    const bool bounded_after =
+        end == text.size() || !IsNameCharacter(CharacterOf(text, end, after));
     if (bounded_before && bounded_after) return true;
   }
   return false;

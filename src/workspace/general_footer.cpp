@@ -81,6 +81,7 @@ void ShowGeneralFooter(window::TFormPrincipal& window) {
         true);
     FillFooter(window);
   }
+  panel.ScrollToStart();
 }
 
 }  // namespace workspace

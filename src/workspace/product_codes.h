@@ -9,8 +9,9 @@ class TFormPrincipal;
 
 namespace workspace {
 
-// The code an edit or a label shows, read from its digits alone ("3000000 " gives 3000000);
-// std::invalid_argument when it holds no digit or a number beyond the codes' range.
+// The code an edit or a label shows, surrounding blanks ignored ("3000000 " gives 3000000);
+// std::invalid_argument when anything else than digits is left ("12A34" is no code, nor is
+// "-5") or the number is beyond the codes' range.
 std::int64_t CodeOf(std::string_view text);
 
 // The code typed in eCodigo when it is an integer greater than 0, else 0.

@@ -91,8 +91,13 @@ bool IsInPromotionTable(db::Connection& connection, std::int64_t code) {
 void ResetPromotionalTables(window::TFormPrincipal& window) {
   window::PromotionalSection& p = window.Sections().promo;
   for (std::size_t i = 0; i < p.boxes.size(); ++i) {
-    p.boxes[i]->SetChecked(false);
-    p.boxes[i]->SetEnabled(false);
+    forms::CheckBox& box = *p.boxes[i];
+    // The box's action runs also when it was unchecked already: armed, it withdraws the
+    // version from its table whatever the box showed.
+    const bool was_checked = box.Checked();
+    box.SetChecked(false);
+    if (!was_checked && box.OnClick) box.OnClick();
+    box.SetEnabled(false);
     p.code_labels[i]->SetEnabled(false);
   }
   EnableFields(p, false);

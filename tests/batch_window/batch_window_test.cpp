@@ -217,7 +217,9 @@ class Unprivileged {
     if (geteuid() == 0) changed_ = seteuid(65534) == 0;
   }
   ~Unprivileged() {
-    if (changed_) EXPECT_EQ(seteuid(0), 0);
+    if (changed_) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
   }
 
  private:

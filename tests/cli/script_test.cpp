@@ -9,6 +9,7 @@ namespace cli {
 namespace {
 
 using Tokens = std::vector<std::string>;
+using namespace std::string_literals;
 
 TEST(ScriptTest, SplitsALineIntoTokens) {
   struct Case {
@@ -39,7 +40,7 @@ TEST(ScriptTest, SplitsALineIntoTokens) {
 
 TEST(ScriptTest, MalformedLinesNameTheirLine) {
   struct Case {
-    const char* line;
+    std::string line;
     const char* error;
   };
   const Case cases[] = {
@@ -47,6 +48,9 @@ TEST(ScriptTest, MalformedLinesNameTheirLine) {
       {"type eNome \"a \"\"", "line 7: unterminated quote"},
       {"type eNome \"a\"b", "line 7: text after a closing quote"},
       {"print \xff", "line 7: the line is not UTF-8 text"},
+      {"type eNome \"a\0b\""s, "line 7: the line holds a NUL byte"},
+      {"type eNome a\0"s, "line 7: the line holds a NUL byte"},
+      {"print eNome # \0"s, "line 7: the line holds a NUL byte"},
       {"clik bGravar", "line 7: unknown command 'clik'"},
       {"Print eNome", "line 7: unknown command 'Print'"},
       {"\"print\"x", "line 7: text after a closing quote"},

@@ -20,6 +20,7 @@ namespace cli {
 namespace {
 
 using forms::ModalResult;
+using namespace std::string_literals;
 
 // A small window with one of each thing the driver reaches, and a dialog it opens modally.
 class TestWindow : public forms::Form {
@@ -339,6 +340,8 @@ TEST_F(SessionTest, ScriptFaultsStopTheRunNamingTheLine) {
        "t.txt:2: 'type' takes 2 arguments (type CONTROL TEXT), not 1\n"},
       {"an unterminated quote", kStart + "type eNome \"Pneu\n", "", 2,
        "t.txt:2: unterminated quote\n"},
+      {"a NUL byte", kStart + "type eNome \"Pn\0eu\"\nprint eNome\n"s, "", 2,
+       "t.txt:2: the line holds a NUL byte\n"},
       {"an unanswered question", kStart + "click bGravar\nprint lblStatus\n", "", 2,
        "t.txt:2: Nobody answers the message box \"Confirmação\" (Yes/No): \"Confirma "
        "gravar?\"\n"},

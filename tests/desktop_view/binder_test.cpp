@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -303,6 +305,28 @@ TEST(BoundList, AGridShowsItsTableAndItsMenuRunsItsItems) {
   EXPECT_FALSE(form.pmLista.IsOpen());
   QApplication::processEvents();
   EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(BoundPanel, ScrolledToItsStartItShowsItsTop) {
+  SmallForm form;
+  QScrollArea* area = nullptr;
+  desktop::FormView view(form, SmallWidgets([&area](QWidget& root) {
+                           auto* panel = root.findChild<QFrame*>("pan");
+                           area = new QScrollArea(panel);
+                           area->setObjectName("ui_area");
+                           area->resize(100, 50);
+                           auto* content = new QWidget;
+                           content->setObjectName("ui_content");
+                           content->resize(400, 800);
+                           area->setWidget(content);
+                         }));
+  view.Root().show();
+  area->verticalScrollBar()->setValue(300);
+  area->horizontalScrollBar()->setValue(100);
+  ASSERT_EQ(area->verticalScrollBar()->value(), 300);
+  form.pan.ScrollToStart();
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
 }
 
 }  // namespace

@@ -282,5 +282,34 @@ TEST_F(ControlsTest, ObserversHearEveryChangeOnce) {
   EXPECT_EQ(heard.size(), expected.size());
 }
 
+// As a handler that opens a view, or a view that goes away, does while the views are being told.
+TEST_F(ControlsTest, ObserversMaySubscribeAndUnsubscribeWhileBeingTold) {
+  Edit& field = form.Add<Edit>("eNome");
+  Label& status = form.Add<Label>("lblStatus");
+  std::vector<std::string> heard;
+  const auto hear = [&heard](std::string who) {
+    return
+        [&heard, who](Control* control, Property) { heard.push_back(who + ":" + control->Name()); };
+  };
+  int view = 0;
+  int once = 0;
+  form.Subscribe([&](Control* control, Property) {
+    heard.push_back("opener:" + control->Name());
+    if (control != &field) return;
+    form.Unsubscribe(view);
+    form.Subscribe(hear("late"));
+    status.SetCaption("aberto");
+  });
+  view = form.Subscribe(hear("view"));
+  once = form.Subscribe([&](Control* control, Property) {
+    heard.push_back("once:" + control->Name());
+    form.Unsubscribe(once);
+  });
+  field.SetText("Pneu");
+  status.SetCaption("pronto");
+  EXPECT_EQ(heard, (Events{"opener:eNome", "opener:lblStatus", "once:lblStatus", "late:lblStatus",
+                           "opener:lblStatus", "late:lblStatus"}));
+}
+
 }  // namespace
 }  // namespace forms

@@ -51,6 +51,44 @@ TEST_F(FocusTest, TabSequenceIsDepthFirstByTabOrder) {
   EXPECT_EQ(Sequence(), (std::vector<std::string>{"a", "b", "p", "e", "d", "c"}));
 }
 
+TEST_F(FocusTest, TabNavigationFollowsEveryChangeOfTheOrder) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> sequence;
+    const Control* from;
+    const char* next;
+  };
+  // p takes no tab stop, so the next after a control before it is its first child.
+  const Step steps[] = {
+      {"a control added",
+       [this] { form.Add<Edit>("f"); },
+       {"a", "b", "p", "d", "e", "c", "f"},
+       &c,
+       "f"},
+      {"a new parent", [this] { b.SetParent(&p); }, {"a", "p", "d", "e", "b", "c", "f"}, &a, "d"},
+      {"a new tab order",
+       [this] { c.SetTabOrder(-1); },
+       {"c", "a", "p", "d", "e", "b", "f"},
+       &b,
+       "f"},
+      {"a child's tab order",
+       [this] { d.SetTabOrder(9); },
+       {"c", "a", "p", "e", "b", "d", "f"},
+       &a,
+       "e"},
+  };
+  EXPECT_EQ(form.FindNext(&a, true), &b);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const Control* next = form.FindNext(step.from, true);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Name(), step.next);
+    EXPECT_EQ(Sequence(), step.sequence);
+  }
+}
+
 TEST_F(FocusTest, ExitRunsBeforeEnterAndRefocusingDoesNothing) {
   form.SetFocus(a);
   EXPECT_EQ(log.Take(), Events{"enter:a"});

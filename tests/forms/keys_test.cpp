@@ -134,6 +134,47 @@ TEST_F(KeysTest, EditsKeepTheirLimitsWhenTyped) {
   }
 }
 
+TEST_F(KeysTest, TypingAtTheEndOfATextSetByTheProgram) {
+  struct Case {
+    const char* what;
+    int max_length;
+    const char* text;
+    std::u32string typed;
+    const char* expected;
+    int changes;
+  };
+  const Case cases[] = {
+      {"appends", 0, "ab", U"cd", "abcd", 2},
+      {"backspace takes a whole character", 0, "pão", U"\b\bo", "po", 3},
+      {"backspace on an empty text", 0, "", U"\b", "", 0},
+      {"a text at its limit", 3, "çãõ", U"x", "çãõ", 0},
+      {"a text over its limit", 2, "çãõ", U"x\bx", "çã", 1},
+      {"room made by backspace", 3, "çãõ", U"\bx", "çãx", 2},
+  };
+  int changes = 0;
+  int notified = 0;
+  first.OnChange = [&changes] { ++changes; };
+  form.Subscribe([&notified](Control*, Property property) {
+    if (property == Property::Text) ++notified;
+  });
+  for (const bool limit_first : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (limit_first ? ", limit first" : ", text first"));
+      first.SetMaxLength(0);
+      first.SetText("");
+      if (limit_first) first.SetMaxLength(c.max_length);
+      first.SetText(c.text);
+      first.SetMaxLength(c.max_length);
+      changes = 0;
+      notified = 0;
+      for (const char32_t character : c.typed) UserCharacter(form, character);
+      EXPECT_EQ(first.Text(), c.expected);
+      EXPECT_EQ(changes, c.changes);
+      EXPECT_EQ(notified, c.changes);
+    }
+  }
+}
+
 TEST_F(KeysTest, TypedTextRunsChangeForEveryCharacter) {
   int changes = 0;
   first.OnChange = [&changes] { ++changes; };

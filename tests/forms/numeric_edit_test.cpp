@@ -131,6 +131,26 @@ TEST_F(NumericEditTest, TypingReplacesTheSelectedTextSoItsCommaDoesNotCount) {
   EXPECT_DOUBLE_EQ(field.GetValue(), 0.75);
 }
 
+TEST_F(NumericEditTest, TheCommaOfTheTextCountsWhereverItCameFrom) {
+  struct Case {
+    const char* text;
+    std::u32string typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1,5", U",2", "1,52"},         {"15", U",2", "15,2"},    {"1,5", U"\b\b,2", "1,2"},
+      {"1.234,5", U",6", "1.234,56"}, {"12,", U"\b3,", "123,"}, {"", U",,1", ",1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    NumericEdit& field = Field(NumberKind::Money);
+    field.SetFocus();
+    field.SetText(c.text);
+    for (const char32_t character : c.typed) UserCharacter(form, character);
+    EXPECT_EQ(field.Text(), c.expected);
+  }
+}
+
 TEST_F(NumericEditTest, KeyPressHandlersRunBeforeTheFilter) {
   NumericEdit& field = Field(NumberKind::Money);
   char32_t seen = 0;

@@ -63,7 +63,7 @@ std::string DriverScript(const std::string& script, const std::string& host_out)
   std::istringstream printed(host_out);
   std::string fields;
   for (std::string line; std::getline(printed, line);) {
-    fields += " " + line.substr(0, line.find(" = "));
+    if (!line.starts_with("message [")) fields += " " + line.substr(0, line.find(" = "));
   }
   std::string converted = "callproc \"Cálculos de Produtos\" {host} CAIXA x\n";
   std::istringstream lines(script);
@@ -84,6 +84,8 @@ TEST_F(HostTest, TheSheetShowsWhatTheSameSessionGivesTheModel) {
   const Case cases[] = {
       {std::string(load) + "sheet\n", "lblProduto = PEDAL ALUMINIO WELLGO\n"},
       {std::string(load) + "type VlCalculado1 \"250,5\"\nkey Tab\nsheet\n", "eLojas = RODAFINA\n"},
+      {std::string(load) + "type ePromoNumerica 5\nanswer No\nkey Tab\nsheet\n",
+       "message [Confirmação] Question YesNo: Confirma a altaração da promoção numérica? -> No\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -107,9 +109,11 @@ TEST_F(HostTest, MessageBoxesTakeTheQueuedAnswers) {
   };
   const Case cases[] = {
       {"answer ok\ntype eCodigo 4444444\nkey Enter\nprint eCodigo\n", 0,
-       "message [KOA] Código não encontrado -> OK\neCodigo = 4444444\n", ""},
+       "message [KOA] Error OK: Código não encontrado -> OK\neCodigo = 4444444\n", ""},
       {"type eCodigo 4444444\nkey Enter\nprint eCodigo\n", 2, "",
        "session.txt:2: a message box nobody answered: [KOA] Código não encontrado\n"},
+      {"answer Yes\nprint hostToken\n", 0, "hostToken = Módulo aberto (token 501)\n",
+       "session.txt: warning: answers the script gave were never asked for\n"},
       {"answer Yes\ntype eCodigo 4444444\nkey Enter\n", 2, "",
        "session.txt:3: the message box has no button Yes: [KOA] Código não encontrado\n"},
   };

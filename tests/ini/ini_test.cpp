@@ -53,4 +53,34 @@ TEST(IniFile, MissingFileIsEmptyAndUnwritablePathFails) {
   EXPECT_THROW(db::IniFile().Save(missing), std::runtime_error);
 }
 
+TEST(IniFile, ReadsEveryLineWhole) {
+  const std::string path = "d:\\koa\\" + std::string(300, 'p') + "\\koa.fdb";
+  // A comment longer than any buffer keeps its tail, which looks like a key, a comment.
+  const std::string comment = "; " + std::string(250, '-') + " DUNEL=d:\\other.fdb";
+  const auto ini = db::IniFile::Parse("[DB]\r\n" + comment + "\r\nMIRAVE=" + path +
+                                      "\r\n  SUPORTE = s.fdb ; not a comment\r\n");
+  EXPECT_EQ(ini.Find("DB", "MIRAVE"), path);
+  EXPECT_EQ(ini.Find("DB", "DUNEL"), std::nullopt);
+  EXPECT_EQ(ini.Find("DB", "SUPORTE"), "s.fdb ; not a comment");
+}
+
+TEST(IniFile, ALineThatCannotBeReadNamesTheFileAndTheLine) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {std::string("[DB]\nMIRAVE=a\0b\n", 15), "dbconfig.ini, linha 2: caractere nulo"},
+      {"[DB]\n\nMIRAVE\n", "dbconfig.ini, linha 3: linha sem '='"},
+      {"[DB\nMIRAVE=x\n", "dbconfig.ini, linha 1: seção sem ']'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      db::IniFile::Parse(c.text, "dbconfig.ini");
+      ADD_FAILURE() << "read: " << c.error;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), c.error);
+    }
+  }
+}
+
 }  // namespace

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <iterator>
 #include <map>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,167 +43,103 @@ TEST_F(MainControlsTest, EveryControlIsInOneTableAndBoundByExactlyOneSection) {
   }
 }
 
-TEST_F(MainControlsTest, InitialStatesAndTexts) {
+// What the clerk reads as the window opens: the commands and their hints, the options, the
+// labels of the sheet's fields, the promotional panel and the footer.
+TEST_F(MainControlsTest, TheClerkReadsTheseCaptions) {
   using enum forms::ControlKind;
   struct Case {
     std::string_view name;
     forms::ControlKind kind;
-    std::string_view caption = {};
+    std::string_view caption;
     std::string_view hint = {};
-    bool visible = true;
-    bool enabled = true;
-    std::optional<bool> checked = {};
-    std::optional<bool> read_only = {};
-    std::optional<int> decimals = {};
-    std::string_view parent = {};
   };
   const Case cases[] = {
-      {.name = "btGravar",
-       .kind = Button,
-       .caption = "Gravar (F5)",
-       .hint = "Grava cálculo corrente"},
-      {.name = "btRepetir",
-       .kind = Button,
-       .caption = "Repetir (F6)",
-       .hint = "Repetir cálculo",
-       .enabled = false},
-      {.name = "Button5", .kind = Button, .caption = "Automático", .hint = "Calcular em lote"},
-      {.name = "btCalcular",
-       .kind = Button,
-       .caption = "Calcular",
-       .visible = false,
-       .enabled = false},
-      {.name = "btFlags", .kind = Button, .caption = "Flags", .hint = "Flags", .enabled = false},
-      {.name = "Button7", .kind = Button, .caption = "Rodapé Geral"},
-      {.name = "Button1",
-       .kind = Button,
-       .caption = "Histórico de",
-       .hint = "Calcular em lote",
-       .visible = false},
-      {.name = "Button2", .kind = Button, .caption = "Historico", .visible = false},
-      {.name = "Panel2", .kind = Panel, .caption = "Histórico", .visible = false},
-      {.name = "Button8", .kind = Button, .caption = "&Fechar", .parent = "Panel2"},
-      {.name = "Panel1",
-       .kind = Panel,
-       .caption = "Valores para fora do Estado (UF)",
-       .visible = false},
-      {.name = "eProgressBar", .kind = ProgressBar, .visible = false},
-      {.name = "panCompras", .kind = Panel, .visible = false},
-      {.name = "chCalculado", .kind = CheckBox, .caption = "Exibir calculado", .checked = true},
-      {.name = "chPrecoPadrao", .kind = CheckBox, .caption = "Preço Padrão", .checked = true},
-      {.name = "ePrecoMinimo", .kind = CheckBox, .caption = "Preço Mínimo", .checked = true},
-      {.name = "eRodape", .kind = CheckBox, .caption = "Exibir rodapé", .checked = true},
-      {.name = "ePromocoes",
-       .kind = CheckBox,
-       .caption = "Calcular Promoções Automático",
-       .checked = true},
-      {.name = "chFora",
-       .kind = CheckBox,
-       .caption = "Exibir valores para fora do Estado",
-       .checked = false},
-      {.name = "eData", .kind = DatePicker, .caption = "Data Atual"},
-      {.name = "lblCodigo", .kind = Label, .parent = "AdvPanel1"},
-      {.name = "Label30", .kind = Label, .visible = false},
-      {.name = "eDolar", .kind = GroupBox, .caption = " Cotações ($) ", .visible = false},
-      {.name = "eDolarNegociado",
-       .kind = NumericEdit,
-       .caption = "Negociado",
-       .decimals = 2,
-       .parent = "eDolar"},
-      {.name = "eDtDolarRecalculado", .kind = DatePicker, .parent = "eDolar"},
-      {.name = "cb50000",
-       .kind = CheckBox,
-       .caption = "50.000",
-       .enabled = false,
-       .checked = false,
-       .parent = "panPromocoes"},
-      {.name = "cb90000",
-       .kind = CheckBox,
-       .caption = "90.000",
-       .enabled = false,
-       .checked = false,
-       .parent = "panPromocoes"},
-      {.name = "Label84", .kind = Label, .caption = "0000000", .enabled = false},
-      {.name = "Label121", .kind = Label, .caption = "0000000", .enabled = false},
-      {.name = "eVlr602",
-       .kind = NumericEdit,
-       .caption = "Valor 2",
-       .enabled = false,
-       .decimals = 2},
-      {.name = "eQde704",
-       .kind = NumericEdit,
-       .caption = "Qde. 4",
-       .enabled = false,
-       .decimals = 0},
-      {.name = "Label318", .kind = Label, .parent = "gbDunel"},
-      {.name = "cTotal", .kind = RadioButton, .caption = "TOTAL GERAL", .checked = false},
-      {.name = "Label53", .kind = Label, .caption = "0"},
-      {.name = "eNF",
-       .kind = NumericEdit,
-       .caption = "&Nota Fiscal",
-       .read_only = false,
-       .decimals = 2},
-      {.name = "eSubstituicao",
-       .kind = NumericEdit,
-       .caption = "Subst. Tributária",
-       .read_only = false,
-       .decimals = 2},
-      {.name = "vICMS_Entrada", .kind = NumericEdit, .read_only = true, .decimals = 4},
-      {.name = "eDolarEntrada",
-       .kind = NumericEdit,
-       .caption = "Dolar Entrada",
-       .enabled = false,
-       .decimals = 2},
-      {.name = "eValorFabrica",
-       .kind = NumericEdit,
-       .caption = "Valor de Fábrica",
-       .read_only = true,
-       .decimals = 3},
-      {.name = "eCAT", .kind = NumericEdit, .caption = "CAT", .read_only = false, .decimals = 2},
-      {.name = "eIRPJ", .kind = NumericEdit, .caption = "IRPJ", .read_only = true},
-      {.name = "eCSLL", .kind = NumericEdit, .caption = "Cont. Social (CSLL)", .read_only = true},
-      {.name = "ePREVIDENCIA", .kind = NumericEdit, .caption = "Previdência", .read_only = false},
-      {.name = "eCartaoCredito",
-       .kind = NumericEdit,
-       .caption = "Cartão Crédito",
-       .read_only = true},
-      {.name = "vPrevidencia", .kind = NumericEdit, .read_only = true, .decimals = 4},
-      {.name = "eCusto",
-       .kind = NumericEdit,
-       .caption = "Custo de Saída",
-       .read_only = true,
-       .decimals = 2},
-      {.name = "eFilial", .kind = NumericEdit, .caption = "Valor Filial", .read_only = false},
-      {.name = "eLucro", .kind = NumericEdit, .caption = "Lucro", .read_only = true},
-      {.name = "VlCalculado4",
-       .kind = NumericEdit,
-       .caption = "30 60 90 dias",
-       .read_only = false,
-       .decimals = 2},
-      {.name = "VlBalcao6", .kind = NumericEdit, .caption = "Balcão I I", .read_only = false},
-      {.name = "eDifBalcao1", .kind = NumericEdit, .caption = "%. Lucro B1", .read_only = true},
-      {.name = "eDifBalcao2", .kind = NumericEdit, .caption = "% Lucro B2:", .read_only = true},
-      {.name = "vlAtual1", .kind = NumericEdit, .read_only = true, .decimals = 2},
-      {.name = "VlMirave6", .kind = NumericEdit, .read_only = true, .decimals = 2},
-      {.name = "vlrFora2",
-       .kind = NumericEdit,
-       .caption = "30 dias",
-       .read_only = true,
-       .decimals = 2},
-      {.name = "eQuantMaxima",
-       .kind = NumericEdit,
-       .caption = "Qde. Máxima de Venda",
-       .decimals = 0},
-      {.name = "ePromoComissao",
-       .kind = NumericEdit,
-       .caption = "Prom. Comiss.",
-       .hint = "Flag1",
-       .decimals = 0},
-      {.name = "ePromoNumerica",
-       .kind = NumericEdit,
-       .caption = "Prom. Numér.",
-       .hint = "Flag2",
-       .decimals = 0},
+      {"btGravar", Button, "Gravar (F5)", "Grava cálculo corrente"},
+      {"btRepetir", Button, "Repetir (F6)", "Repetir cálculo"},
+      {"Button5", Button, "Automático", "Calcular em lote"},
+      {"btCalcular", Button, "Calcular"},
+      {"btFlags", Button, "Flags", "Flags"},
+      {"Button7", Button, "Rodapé Geral"},
+      {"Button1", Button, "Histórico de", "Calcular em lote"},
+      {"Button2", Button, "Historico"},
+      {"Panel2", Panel, "Histórico"},
+      {"Button8", Button, "&Fechar"},
+      {"Panel1", Panel, "Valores para fora do Estado (UF)"},
+      {"chCalculado", CheckBox, "Exibir calculado"},
+      {"chPrecoPadrao", CheckBox, "Preço Padrão"},
+      {"ePrecoMinimo", CheckBox, "Preço Mínimo"},
+      {"eRodape", CheckBox, "Exibir rodapé"},
+      {"ePromocoes", CheckBox, "Calcular Promoções Automático"},
+      {"chFora", CheckBox, "Exibir valores para fora do Estado"},
+      {"eData", DatePicker, "Data Atual"},
+      {"eNF", NumericEdit, "&Nota Fiscal"},
+      {"ePedido", NumericEdit, "Pedido"},
+      {"eIPI_Entrada", NumericEdit, "IPI"},
+      {"eSubstituicao", NumericEdit, "Subst. Tributária"},
+      {"ePIS_Entrada", NumericEdit, "PIS"},
+      {"eCofins_Entrada", NumericEdit, "Cofins"},
+      {"eFrete", NumericEdit, "Frete"},
+      {"eICMS_Entrada", NumericEdit, "ICMS"},
+      {"eDolarEntrada", NumericEdit, "Dolar Entrada"},
+      {"eDolarEntradaCalculado", NumericEdit, "Dolar Entrada Calculado"},
+      {"eValorFabrica", NumericEdit, "Valor de Fábrica"},
+      {"eCAT", NumericEdit, "CAT"},
+      {"eIPI_Saida", NumericEdit, "IPI"},
+      {"eICMS_Saida", NumericEdit, "ICMS"},
+      {"ePIS_Saida", NumericEdit, "PIS"},
+      {"eCofins_Saida", NumericEdit, "Cofins"},
+      {"eIRPJ", NumericEdit, "IRPJ"},
+      {"eCSLL", NumericEdit, "Cont. Social (CSLL)"},
+      {"ePREVIDENCIA", NumericEdit, "Previdência"},
+      {"eDespesas", NumericEdit, "Despesas"},
+      {"eCartaoCredito", NumericEdit, "Cartão Crédito"},
+      {"eCusto", NumericEdit, "Custo de Saída"},
+      {"eFilial", NumericEdit, "Valor Filial"},
+      {"eLucro", NumericEdit, "Lucro"},
+      {"VlCalculado1", NumericEdit, "A Vista"},
+      {"VlCalculado2", NumericEdit, "30 dias"},
+      {"VlCalculado3", NumericEdit, "30 60 dias"},
+      {"VlCalculado4", NumericEdit, "30 60 90 dias"},
+      {"VlBalcao5", NumericEdit, "Balcão I"},
+      {"VlBalcao6", NumericEdit, "Balcão I I"},
+      {"eDifBalcao1", NumericEdit, "%. Lucro B1"},
+      {"eDifBalcao2", NumericEdit, "% Lucro B2:"},
+      {"vlrFora2", NumericEdit, "30 dias"},
+      {"eDolar", GroupBox, " Cotações ($) "},
+      {"eDolarNegociado", NumericEdit, "Negociado"},
+      {"eDolarCalculado", NumericEdit, "Calculado"},
+      {"eDolarPago", NumericEdit, "Pago"},
+      {"eDolarRecalculado", NumericEdit, "Recalculado"},
+      {"eDtDolarRecalculado", DatePicker, ""},
+      {"eQuantMaxima", NumericEdit, "Qde. Máxima de Venda"},
+      {"ePromoComissao", NumericEdit, "Prom. Comiss.", "Flag1"},
+      {"ePromoNumerica", NumericEdit, "Prom. Numér.", "Flag2"},
+      // Amounts and the price columns have no label of their own.
+      {"vICMS_Entrada", NumericEdit, ""},
+      {"vPrevidencia", NumericEdit, ""},
+      {"vlAtual1", NumericEdit, ""},
+      {"VlMirave6", NumericEdit, ""},
+      // A code label reads seven zeros until a product is loaded.
+      {"cb50000", CheckBox, "50.000"},
+      {"Label84", Label, "0000000"},
+      {"cb60000", CheckBox, "60.000"},
+      {"Label90", Label, "0000000"},
+      {"cb70000", CheckBox, "70.000"},
+      {"Label106", Label, "0000000"},
+      {"cb80000", CheckBox, "80.000"},
+      {"Label118", Label, "0000000"},
+      {"cb90000", CheckBox, "90.000"},
+      {"Label121", Label, "0000000"},
+      {"eVlr602", NumericEdit, "Valor 2"},
+      {"eQde704", NumericEdit, "Qde. 4"},
+      // The footer starts cleared; the load fills the product's labels.
+      {"Label53", Label, "0"},
+      {"cTotal", RadioButton, "TOTAL GERAL"},
+      {"lblCodigo", Label, ""},
+      {"Label30", Label, ""},
+      {"Label318", Label, ""},
+      {"eProgressBar", ProgressBar, ""},
+      {"panCompras", Panel, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
@@ -213,45 +147,191 @@ TEST_F(MainControlsTest, InitialStatesAndTexts) {
     EXPECT_EQ(control.Kind(), c.kind);
     EXPECT_EQ(control.Caption(), c.caption);
     EXPECT_EQ(control.Hint(), c.hint);
-    EXPECT_EQ(control.Visible(), c.visible);
-    EXPECT_EQ(control.Enabled(), c.enabled);
-    if (c.checked) {
-      const auto* box = dynamic_cast<const forms::CheckBox*>(&control);
-      const auto* radio = dynamic_cast<const forms::RadioButton*>(&control);
-      EXPECT_EQ(box != nullptr ? box->Checked() : radio->Checked(), *c.checked);
-    }
-    if (c.read_only) {
-      EXPECT_EQ(form.Get<forms::Edit>(c.name).ReadOnly(), *c.read_only);
-    }
-    if (c.decimals) {
-      EXPECT_EQ(form.Get<forms::NumericEdit>(c.name).Decimals(), *c.decimals);
-    }
-    if (!c.parent.empty()) {
-      ASSERT_NE(control.Parent(), nullptr);
-      EXPECT_EQ(control.Parent()->Name(), c.parent);
-    }
   }
+}
 
-  // A read-only field is out of the tab order, as a locked one.
+bool Checked(const forms::Control& control) {
+  if (const auto* box = dynamic_cast<const forms::CheckBox*>(&control)) return box->Checked();
+  if (const auto* radio = dynamic_cast<const forms::RadioButton*>(&control)) {
+    return radio->Checked();
+  }
+  return false;
+}
+
+// The window opens waiting for a product: what needs one is disabled, what shows only while it
+// is in use is hidden, and the options are on. Every other control is shown, enabled and
+// unchecked.
+TEST_F(MainControlsTest, TheWindowOpensWaitingForAProduct) {
+  struct Case {
+    std::string_view why;
+    std::vector<std::string_view> names;
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+  };
+  const Case cases[] = {
+      {.why = "nothing to repeat or flag before a product",
+       .names = {"btRepetir", "btFlags"},
+       .enabled = false},
+      {.why = "\"Calcular\" only while the calculated option is off",
+       .names = {"btCalcular"},
+       .visible = false,
+       .enabled = false},
+      {.why = "the history is never shown",
+       .names = {"Button1", "Button2", "Panel2"},
+       .visible = false},
+      {.why = "shown while in use: the status line, the batch progress, the general footer, the "
+              "packaging and the kind of the recalled calculation",
+       .names = {"Panel1", "eProgressBar", "panCompras", "panEmbalagem", "Label30"},
+       .visible = false},
+      {.why = "the dollar quotes are for imported products", .names = {"eDolar"}, .visible = false},
+      {.why = "the entry dollar rates are for imported products",
+       .names = {"eDolarEntrada", "eDolarEntradaCalculado"},
+       .enabled = false},
+      {.why = "the options are on",
+       .names = {"chCalculado", "chPrecoPadrao", "ePrecoMinimo", "eRodape", "ePromocoes"},
+       .checked = true},
+      {.why = "the promotional panel waits for the product's versions",
+       .names = {"cb50000", "Label84", "eVlr50",   "eQde501", "eQde502", "eQde503",  "cb60000",
+                 "Label90", "eVlr60",  "eVlr602",  "eQde60",  "cb70000", "Label106", "eVlr70",
+                 "eQde701", "eQde702", "eQde703",  "eQde704", "cb80000", "Label118", "eVlr80",
+                 "eQde80",  "cb90000", "Label121", "eVlr90"},
+       .enabled = false},
+  };
+  const Case otherwise{.why = "every other control", .names = {}};
+  std::map<std::string_view, const Case*> rule;
+  for (const Case& c : cases) {
+    for (std::string_view name : c.names) rule.emplace(name, &c);
+  }
   for (const forms::Control* control : form.Controls()) {
-    if (const auto* edit = dynamic_cast<const forms::NumericEdit*>(control)) {
-      EXPECT_EQ(edit->TabStop(), !edit->ReadOnly()) << edit->Name();
-      EXPECT_EQ(edit->GetValue(), 0.0) << edit->Name();
+    const auto found = rule.find(control->Name());
+    const Case& c = found == rule.end() ? otherwise : *found->second;
+    SCOPED_TRACE(control->Name() + ": " + std::string(c.why));
+    EXPECT_EQ(control->Visible(), c.visible);
+    EXPECT_EQ(control->Enabled(), c.enabled);
+    EXPECT_EQ(Checked(*control), c.checked);
+  }
+  for (const auto& [name, c] : rule) EXPECT_NE(form.Find(name), nullptr) << name;
+}
+
+// A field's kind is how it shows a number; the clerk types only into the fields that are not
+// read-only, and the keyboard passes the others by. Every field starts at 0.
+TEST_F(MainControlsTest, FieldsShowNumbersByTheirKind) {
+  for (const forms::Control* control : form.Controls()) {
+    if (const auto* field = dynamic_cast<const forms::NumericEdit*>(control)) {
+      EXPECT_EQ(field->TabStop(), !field->ReadOnly()) << field->Name();
+      EXPECT_EQ(field->GetValue(), 0.0) << field->Name();
     }
   }
+  struct Case {
+    std::string_view name;
+    std::string_view shown;  // 1234.5678 written into it
+    bool typed;
+  };
+  const Case cases[] = {
+      // Money: thousands points and 2 decimals.
+      {"eNF", "1.234,57", true},
+      {"eDolarEntrada", "1.234,57", true},
+      {"eDolarNegociado", "1.234,57", true},
+      {"eCusto", "1.234,57", false},
+      {"eFilial", "1.234,57", true},
+      {"eLucro", "1.234,57", false},
+      {"VlCalculado4", "1.234,57", true},
+      {"VlBalcao6", "1.234,57", true},
+      {"eDifBalcao1", "1.234,57", false},
+      {"eDifBalcao2", "1.234,57", false},
+      {"vlAtual1", "1.234,57", false},
+      {"VlMirave6", "1.234,57", false},
+      {"vlrFora2", "1.234,57", false},
+      {"eVlr602", "1.234,57", true},
+      // Rates: 2 decimals, no thousands points.
+      {"eSubstituicao", "1234,57", true},
+      {"eCAT", "1234,57", true},
+      {"eIRPJ", "1234,57", false},
+      {"eCSLL", "1234,57", false},
+      {"ePREVIDENCIA", "1234,57", true},
+      {"eCartaoCredito", "1234,57", false},
+      // Amounts: 4 decimals.
+      {"vICMS_Entrada", "1234,5678", false},
+      {"vPrevidencia", "1234,5678", false},
+      // The factory value: 3 decimals.
+      {"eValorFabrica", "1234,568", false},
+      // Integers.
+      {"eQuantMaxima", "1235", true},
+      {"ePromoComissao", "1235", true},
+      {"ePromoNumerica", "1235", true},
+      {"eQde704", "1235", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    auto& field = form.Get<forms::NumericEdit>(c.name);
+    EXPECT_EQ(field.IsEditable(), c.typed);
+    field.SetValue(1234.5678);
+    EXPECT_EQ(field.Text(), c.shown);
+  }
+}
 
+// A container shows, hides and disables what it holds.
+TEST_F(MainControlsTest, ContainersHoldTheirControls) {
+  struct Case {
+    std::string_view container;
+    std::vector<std::string_view> held;
+  };
+  const Case cases[] = {
+      {"eDolar",
+       {"eDolarNegociado", "eDtDolarNegociado", "eDolarCalculado", "eDtDolarCalculado",
+        "eDolarPago", "eDtDolarPago", "eDolarRecalculado", "eDtDolarRecalculado"}},
+      {"Panel2", {"Button8"}},
+      {"panPromocoes", {"cb50000", "cb90000", "eAutomatico"}},
+      {"AdvPanel1", {"lblCodigo", "lblProduto", "lblItens", "eBikeUsada", "Label15"}},
+      {"gbDunel", {"Label318"}},
+  };
+  for (const Case& c : cases) {
+    for (std::string_view name : c.held) {
+      const forms::Control* parent = form.Get(name).Parent();
+      ASSERT_NE(parent, nullptr) << name;
+      EXPECT_EQ(parent->Name(), c.container) << name;
+    }
+  }
+}
+
+// The store box offers the chain's stores in the directory's order, none picked yet, and the
+// footer has a radio button per store; the automatic flag offers its two answers.
+TEST_F(MainControlsTest, TheChoicesStartUnpicked) {
+  struct Store {
+    std::string_view key, radio, caption;
+  };
+  const Store stores[] = {
+      {"MIRAVE", "cMirave", "Mirave"},
+      {"RODAFINA", "cOlvenia", "Rodafina"},
+      {"BELUÇIMA", "cBelucima", "Beluçima"},
+      {"TALVORDE", "cTalvorde", "Talvorde"},
+      {"ZIVIZIDA", "cSertova", "Sert. Gde."},
+      {"DUNEL", "cDunel", "Dunél"},
+      {"GIROBELA", "cGirobela", "Giro Bela"},
+      {"GB-SERTOVA", "cGbSertova", "GB-Sertova"},
+      {"GB-LUMEN", "cGbLumen", "GB-Lumen"},
+      {"GBP-1", "cGBP1", "GBP-1"},
+      {"GBL-1", "cGbl1", "GBL-1"},
+      {"RODAGIRO", "cRodagiro", "Rodagiro"},
+      {"VERENDA", "cVerenda", "Verenda"},
+  };
   const HeaderSection& header = controls.header;
   EXPECT_EQ(header.eCodigo.TextAlignment(), forms::Alignment::Right);
   EXPECT_EQ(header.eLojas.Style(), forms::ComboStyle::DropDownList);
   EXPECT_EQ(header.eLojas.ItemIndex(), -1);
-  ASSERT_EQ(header.eLojas.Items().size(), db::StoreDirectory.size());
-  for (std::size_t i = 0; i < db::StoreDirectory.size(); ++i) {
-    const db::StoreEntry& store = db::StoreDirectory[i];
+  ASSERT_EQ(header.eLojas.Items().size(), std::size(stores));
+  ASSERT_EQ(db::StoreDirectory.size(), std::size(stores));
+  for (std::size_t i = 0; i < std::size(stores); ++i) {
+    const Store& store = stores[i];
+    SCOPED_TRACE(std::string(store.key));
     EXPECT_EQ(header.eLojas.Items()[i], store.key);
+    EXPECT_EQ(db::StoreDirectory[i].key, store.key);
+    EXPECT_EQ(db::StoreDirectory[i].radio, store.radio);
+    EXPECT_EQ(db::StoreDirectory[i].radio_caption, store.caption);
     const forms::RadioButton& radio = *controls.footer.store_radios[i];
     EXPECT_EQ(radio.Name(), store.radio);
-    EXPECT_EQ(radio.Caption(), store.radio_caption);
-    EXPECT_FALSE(radio.Checked());
+    EXPECT_EQ(radio.Caption(), store.caption);
   }
   const forms::ComboBox& automatic = controls.promo.eAutomatico;
   EXPECT_EQ(automatic.Items(), (std::vector<std::string>{"SIM", "NAO"}));

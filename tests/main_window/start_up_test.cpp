@@ -1,3 +1,5 @@
+#include "plugin/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,6 +124,8 @@ TEST_F(MainWindowTest, TheUsersNamedInARightSeeTheSaveButtons) {
       {"a row of ID 0 grants nothing", "OP9", 0, "OP9", false},
       {"no row", nullptr, 1, "OP9", false},
       {"amid other text", "USUARIOS: ANA, OP9 e JOSE", 1, "OP9", true},
+      {"an accented name is whole", "JOSÉ;ANA", 1, "JOSÉ", true},
+      {"an accented name's beginning is no name", "JOSÉ;ANA", 1, "JOS", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +168,17 @@ TEST_F(MainWindowTest, AFailingActivationIsReportedAndLeavesTheConnectionAtHome)
   EXPECT_NE(ReadFile(Log()).find("M\xF3"
                                  "dulo...............: C\xE1lculos\r\n"),
             std::string::npos);
+}
+
+TEST_F(MainWindowTest, AnErrorThatEscapesAtThePluginsBoundaryIsLogged) {
+  plugin::LogEscapedError("Modulo KOA", std::make_exception_ptr(std::runtime_error("falhou")));
+  plugin::LogEscapedError("Modulo KOA", std::make_exception_ptr(42));
+  const std::string log = testsupport::ReadFile(Log());
+  EXPECT_NE(log.find("Tipo de Erro.........: Error\r\nDescri\xE7\xE3o............: falhou"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Tipo de Erro.........: UnknownError"), std::string::npos) << log;
+  EXPECT_NE(log.find("dulo...............: Modulo KOA"), std::string::npos) << log;
 }
 
 TEST_F(MainWindowTest, ThePluginsDriverRunsAScriptOnTheHostFolder) {

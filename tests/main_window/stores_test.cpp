@@ -74,6 +74,23 @@ TEST_F(StoreSwitchingTest, PickingAStoreConnectsItsDatabase) {
   EXPECT_EQ(code_field_entries, 6);
 }
 
+TEST_F(MainWindowTest, ALongPathIsReadWholeAndALongCommentStaysAComment) {
+  std::filesystem::path deep = Folder();
+  for (int i = 0; i < 6; ++i) deep /= std::string(30, static_cast<char>('a' + i));
+  std::filesystem::create_directories(deep);
+  const std::string dunel = (deep / "dunel.fdb").string();
+  ASSERT_GT(dunel.size(), 200u);
+  std::filesystem::copy_file(NewHostDatabase("dunel"), dunel);
+  std::ofstream(Folder() / "dbconfig.ini", std::ios::binary)
+      << "[DB]\r\nSUPORTE=" << support << "\r\n; " << std::string(240, '=') << " VERENDA=" << dunel
+      << "\r\nDUNEL=" << dunel << "\r\n";
+  const auto result = session.Run(Fill("callproc Cálculos {host} CAIXA x\nselect eLojas DUNEL\n"));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(OpenFile(session.Window().AIBKOA), dunel);
+  EXPECT_NE(window::Shared().Paths.PathOf("VERENDA"), dunel);
+}
+
 TEST_F(StoreSwitchingTest, PickingTheStoreAlreadyConnectedKeepsTheConnection) {
   ASSERT_EQ(session.Run(Fill("callproc Cálculos {host} CAIXA x\nselect eLojas DUNEL\n")).status, 0);
   window::TFormPrincipal& main = session.Window();

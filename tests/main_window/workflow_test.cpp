@@ -125,6 +125,19 @@ TEST_F(WorkflowTest, EscGoesToTheCodeFieldAndBackspaceOneControlBack) {
             "eLojas: enabled visible editable color=FFFFFF focused\neCodigo = 1234\n");
 }
 
+TEST_F(WorkflowTest, EnterOnTheGeneralFooterButtonGoesOnToTheDate) {
+  WriteSettings({{"SUPORTE", support}, {"MIRAVE", host}, {"RODAFINA", host}});
+  {
+    db::Connection seeding = Connect(host);
+    testsupport::InsertRow(seeding, "Produtos", {{"Codigo", 1234}, {"Codigo_Referencia", 1234}});
+  }
+  Start();
+  Run("select eLojas RODAFINA\ntype eCodigo 1234\nkey Enter\n");
+  EXPECT_EQ(Run("focus Button7\nkey Enter\nstate eData\nstate panCompras\n"),
+            "eData: enabled visible editable color=FFFFFF focused\n"
+            "panCompras: enabled hidden editable color=F0F0F0\n");
+}
+
 TEST_F(WorkflowTest, ButtonsFollowTheRightTheLoadAndTheCalculatedOption) {
   Start();
   window::TFormPrincipal& main = session.Window();

@@ -94,9 +94,9 @@ TEST_F(FlagsTest, TheAutomaticFlagIsWrittenForTheWholeProductAndSwitchesThePanel
        "checked",
        false,
        {{5000123}, {7000123}}},
-      // "NAO" withdraws every listed version, the 70.000 one last.
+      // "NAO" runs every box's withdrawal, the 90.000 one last.
       {"NAO",
-       "Gravando dados na loja RODAFINA da tabela 70 000",
+       "Gravando dados na loja RODAFINA da tabela 90 000",
        "disabled",
        "unchecked",
        true,
@@ -123,6 +123,18 @@ TEST_F(FlagsTest, TheAutomaticFlagIsWrittenForTheWholeProductAndSwitchesThePanel
                                    {7000123, c.choice},
                                    {8000123, c.choice}}));
   }
+}
+
+TEST_F(FlagsTest, NaoWithdrawsAlsoTheVersionsWhoseBoxWasUnchecked) {
+  SeedFamily("RODAFINA");
+  StartAt("RODAFINA");
+  Load("1000123");
+  // Listed by another station after the load: the panel shows the box unchecked.
+  Seed("RODAFINA", "Tabela", {{"codigo", 5000123}, {"promocao", "50000"}});
+  Seed("RODAFINA", "Tabela", {{"codigo", 8000123}, {"promocao", "80000"}});
+  EXPECT_EQ(Run("print cb50000 cb80000\nselect eAutomatico NAO\n"),
+            "cb50000 = unchecked\ncb80000 = unchecked\n");
+  EXPECT_EQ(Columns("RODAFINA", "Tabela", {"codigo"}), std::vector<Values>{});
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <set>
 #include <string>
 
-#include "forms/numbers.h"
-#include "publishing/product_prices.h"
 #include "support/rows.h"
 #include "window/main_window.h"
 #include "window_support/chain_fixture.h"
@@ -57,9 +55,6 @@ class SaveTest : public testsupport::ChainTest {
     return codes;
   }
   window::TFormPrincipal& Main() { return session.Window(); }
-  double Field(const std::string& name) {
-    return dynamic_cast<forms::NumericEdit&>(Main().Get(name)).GetValue();
-  }
 };
 
 TEST_F(SaveTest, ANormalProductIsSavedWithEveryVersionItHas) {
@@ -72,60 +67,72 @@ TEST_F(SaveTest, ANormalProductIsSavedWithEveryVersionItHas) {
   Run("click chPrecoPadrao\n");
   Load("1000123");
   Run("type VlCalculado1 100\nfocus eNF\n");
-  // What the normal row must take, and the versions' costs at the prices derived by hand.
-  std::array<double, 6> normal{};
-  const char* kPrices[] = {"VlCalculado1", "VlCalculado2", "VlCalculado3",
-                           "VlCalculado4", "VlBalcao5",    "VlBalcao6"};
-  for (std::size_t i = 0; i < normal.size(); ++i) normal[i] = Field(kPrices[i]);
-  const double normal_cost = Field("eCusto");
-  std::map<int, double> costs = {
-      {5000123, publishing::PromoOutputCost(Main(), "50000", 90.21)},
-      {6000123, publishing::PromoOutputCost(Main(), "60000", 92.07)},
-      {7000123, publishing::PromoOutputCost(Main(), "70000", 93.00)},
-      // The 80.000 cost is taken at its 30-day price.
-      {8000123, publishing::PromoOutputCost(Main(), "80000", 91.1121)},
-      {9000123, publishing::PromoOutputCost(Main(), "90000", normal[0])}};
-  ASSERT_GT(Field("eLucro"), 0);
+  // No purchase and CAT 100: at RODAFINA a cash price x costs 17 % expenses + 9 % exit ICMS.
+  ASSERT_EQ(Run("print eCusto eLucro\n"), "eCusto = 26,00\neLucro = 74,00\n");
 
   EXPECT_EQ(Run("key F5\nstate eCodigo\n"),
             "eCodigo: enabled visible editable color=FFFFFF focused\n");
   EXPECT_EQ(session.Ui().Beeps(), 1);
 
-  ExpectNear(Prices(Product("RODAFINA", 1000123)), normal);
-  ExpectNear(Prices(Product("RODAFINA", 5000123)),
-             {90.21, 93.00, 95.3846, 97.8947, 100.8316, 105.7263});
-  ExpectNear(Prices(Product("RODAFINA", 6000123)), {92.07, 92.07, 92.07, 92.07, 92.07, 92.07});
-  // The 70.000 cash price may not fall below the 60.000 price of the same save.
-  ExpectNear(Prices(Product("RODAFINA", 7000123)),
-             {93.00, 93.93, 94.8693, 95.8180, 98.6925, 103.4834});
-  ExpectNear(Prices(Product("RODAFINA", 8000123)),
-             {90.21, 91.1121, 92.0232, 92.9435, 92.9435, 102.2378});
-  ExpectNear(Prices(Product("RODAFINA", 9000123)), normal);
-
-  const std::map<int, std::array<int, 4>> quantities = {
-      {1000123, {12, 12, 12, 12}}, {5000123, {3, 6, 9, 9}}, {6000123, {4, 4, 4, 4}},
-      {7000123, {5, 10, 15, 20}},  {8000123, {6, 6, 6, 6}}, {9000123, {1, 1, 1, 1}}};
-  for (const auto& [code, expected] : quantities) {
-    EXPECT_EQ(Quantities(Product("RODAFINA", code)), expected) << code;
-  }
-  EXPECT_NEAR(Product("RODAFINA", 1000123).Double("Custo_Saida"), normal_cost, 1e-9);
-  for (const auto& [code, cost] : costs) {
-    EXPECT_NEAR(Product("RODAFINA", code).Double("Custo_Saida"), cost, 1e-9) << code;
-  }
-
+  // Without snapping. A version costs its table's expense rate + 9 % of its cash price (the
+  // 80.000 one of its 30-day price), and its profit is 100 - cost × 100 / cash price.
+  struct Version {
+    int code;
+    std::array<double, 6> prices;
+    std::array<int, 4> quantities;
+    double cost;
+    double expense;
+    double profit;
+  };
+  // 100 / 0,97 = 103,09; 103,09 / 0,95 = 108,52 twice; 108,52 × 1,03 and × 1,08.
+  const std::array<double, 6> normal = {100, 103.09, 108.52, 108.52, 111.78, 117.20};
+  const Version versions[] = {
+      {1000123, normal, {12, 12, 12, 12}, 26.00, 17, 74.00},
+      // 100 - 7 % - 3 % = 90,21; 90,21 / 0,97 = 93; 93 / 0,975; 93 / 0,95, × 1,03, × 1,08.
+      // 22 % of 90,21.
+      {5000123,
+       {90.21, 93.00, 95.3846, 97.8947, 100.8316, 105.7263},
+       {3, 6, 9, 9},
+       19.8462,
+       13,
+       78.00},
+      // 93 × 0,99 = 92,07 six times; 23 % of it.
+      {6000123, {92.07, 92.07, 92.07, 92.07, 92.07, 92.07}, {4, 4, 4, 4}, 21.1761, 14, 77.00},
+      // 93, each term 1 % above the one before, × 1,03, × 1,08; 24 % of 93.
+      {7000123,
+       {93.00, 93.93, 94.8693, 95.8180, 98.6925, 103.4834},
+       {5, 10, 15, 20},
+       22.32,
+       15,
+       76.00},
+      // 90,21, each term 1 % above the one before, then the last again and × 1,1; 25 % of
+      // 91,1121 = 22,778025, which is 25,25 % of 90,21.
+      {8000123,
+       {90.21, 91.1121, 92.0232, 92.9435, 92.9435, 102.2378},
+       {6, 6, 6, 6},
+       22.778025,
+       16,
+       74.75},
+      // The sheet's own prices; 26 % of 100.
+      {9000123, normal, {1, 1, 1, 1}, 26.00, 17, 74.00},
+  };
   // One record per version, with the version's own table key in its expense rate and profit.
   std::map<int, db::Row> records;
   for (const db::Row& row : Rows("RODAFINA", "Calculo")) records.emplace(row.Int("Codigo"), row);
-  ASSERT_EQ(records.size(), 6u);
-  for (const auto& [code, record] : records) {
-    const db::Row product = Product("RODAFINA", code);
-    EXPECT_NEAR(record.Double("Vlr_AVista"), product.Double("Mirave1"), 1e-9) << code;
-    EXPECT_NEAR(record.Double("Custo_Saida"), product.Double("Custo_Saida"), 1e-9) << code;
-    EXPECT_EQ(record.Double("Despesa"), product.Double("Despesa")) << code;
-    EXPECT_EQ(record.Double("Lucro"),
-              forms::RoundHalfEven(
-                  100 - product.Double("Custo_Saida") * 100 / product.Double("Mirave1"), 2))
-        << code;
+  ASSERT_EQ(records.size(), std::size(versions));
+  for (const Version& v : versions) {
+    SCOPED_TRACE(v.code);
+    const db::Row product = Product("RODAFINA", v.code);
+    ExpectNear(Prices(product), v.prices);
+    EXPECT_EQ(Quantities(product), v.quantities);
+    EXPECT_NEAR(product.Double("Custo_Saida"), v.cost, 1e-9);
+    EXPECT_EQ(product.Double("Despesa"), v.expense);
+    ASSERT_EQ(records.count(v.code), 1u);
+    const db::Row& record = records.at(v.code);
+    EXPECT_NEAR(record.Double("Vlr_AVista"), v.prices[0], 1e-9);
+    EXPECT_NEAR(record.Double("Custo_Saida"), v.cost, 1e-9);
+    EXPECT_EQ(record.Double("Despesa"), v.expense);
+    EXPECT_NEAR(record.Double("Lucro"), v.profit, 1e-9);
   }
 
   // Interactively only the 70.000 version is listed (the product calculates automatically);
@@ -201,13 +208,12 @@ TEST_F(SaveTest, ARefusedSaveWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store.Execute("delete from produtos_preco_minimo");
-    Load(c.code);
+    // Only normal codes are given a minimum, so the code is its family's.
     if (c.minimum > 0) {
-      testsupport::InsertRow(
-          store, "produtos_preco_minimo",
-          {{"produto", Main().Context.Facts.Codigo_Referencia}, {"valor", c.minimum}});
-      Load(c.code);
+      testsupport::InsertRow(store, "produtos_preco_minimo",
+                             {{"produto", std::stoi(c.code)}, {"valor", c.minimum}});
     }
+    Load(c.code);
     Run("type VlCalculado1 100\nfocus eNF\n");
     if (c.zero_profit) Main().Sections().results.eLucro.SetValue(0);
     if (c.button_disabled) Main().Sections().buttons.btGravar.SetEnabled(false);

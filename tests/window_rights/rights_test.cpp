@@ -72,6 +72,15 @@ TEST(ContainsWholeNameTest, FindsOnlyWholeNames) {
       {"(OP9)", "OP9", true},
       {"ANA MARIA", "ANA MARIA", true},
       {"OP99", "OP9", false},
+      // Letters and digits of every script are part of a name.
+      {"JOSÉ", "JOS", false},
+      {"JOSÉ;ANA", "JOSÉ", true},
+      {"ÉOP9", "OP9", false},
+      {"OP9ª", "OP9", false},
+      {"OP9٣", "OP9", false},
+      {"ÂNGELO; JOÃO", "JOÃO", true},
+      {"OP9—OP71", "OP9", true},
+      {"«OP9»", "OP9", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.name);

@@ -52,7 +52,16 @@ TEST_F(FooterTest, TheGeneralFooterKeepsFiveStoresInItsBlocksAndEndsOnTheLastSto
   }
   Start();
   Load();
+  // The panel's content is scrolled back to its start once it is filled.
+  std::vector<std::string> after_scroll;
+  const int subscription = Main().Subscribe([&](forms::Control* control, forms::Property property) {
+    if (control == &Footer().panCompras && property == forms::Property::Scroll) {
+      after_scroll.push_back(Footer().cGBP1.Checked() ? "filled" : "not filled");
+    }
+  });
   Run("click Button7\n");
+  Main().Unsubscribe(subscription);
+  EXPECT_EQ(after_scroll, std::vector<std::string>{"filled"});
   window::FooterSection& footer = Footer();
   EXPECT_TRUE(footer.panCompras.Visible());
   EXPECT_EQ(footer.panCompras.GetBounds().left, 1);

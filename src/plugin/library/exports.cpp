@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,8 @@ __attribute__((visibility("default"))) void CallProc(
         [parent_window](forms::Form& form) { desktop::PlaceInHostWindow(form, parent_window); });
     if (window) Windows().push_back(std::move(window));
   } catch (...) {
-    // Nothing may cross into the host.
+    // Nothing may cross into the host, and nothing goes unrecorded.
+    plugin::LogEscapedError(TextOf(caption), std::current_exception());
   }
 }
 
