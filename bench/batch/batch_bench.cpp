@@ -1,0 +1,384 @@
+// The batch run ("Automático") over a list of 1.000 normal products with versions in at least
+// three promotional tables, on a store of 100.000 products: the run as the clerk starts it beside
+// the same statements run back to back on a plain connection, in the mode that calculates and
+// saves each product and in the mode that only writes the list's six prices, and the memory the
+// run needs. The run's own work should add at most a fifth to the database's (ratio <= 1.2), and
+// the run should need less than 50 MiB. Every statement runs in a transaction of its own that
+// commits, so the commits are the statements of a run in which none failed. Both sides start
+// from the same copy of the store, with a cold database cache.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch/batch_window.h"
+#include "batch/list_record.h"
+#include "db/installation.h"
+#include "forms/table.h"
+#include "forms/user_input.h"
+#include "main_window_driver.h"
+#include "recording.h"
+#include "window/library_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using bench::kUser;
+using bench::Milliseconds;
+using bench::Percentile;
+
+constexpr int kProducts = 100000;
+constexpr int kRows = 1000;
+// Even, so that the run and its replay go first equally often; a run of the prices alone is
+// short and its time varies more from run to run.
+constexpr int kCalculateRuns = 4;
+constexpr int kPricesRuns = 6;
+
+enum class Mode { Calculate, PricesOnly };
+
+struct ListedProduct {
+  std::int64_t code;
+  std::array<double, 6> prices;
+};
+
+// The store every run starts from and the products of the list.
+struct Store {
+  bench::BenchDatabases generated;
+  std::string base;
+  std::vector<ListedProduct> products;
+};
+
+// Writes what the page cache holds of the file to the disk.
+void FlushToDisk(const std::string& path) {
+  const int file = ::open(path.c_str(), O_RDONLY);
+  const bool flushed = file >= 0 && ::fsync(file) == 0;
+  if (file >= 0) ::close(file);
+  if (!flushed) throw std::runtime_error("cannot flush " + path);
+}
+
+// A tenth above a stored price, in cents.
+double Raised(double price) { return std::round(price * 110) / 100; }
+
+// A copy of the generated store in which the purge of the 90.000 rows that every save runs has
+// happened already and its garbage is collected, as after any earlier save; made once per
+// process. The products drawn calculate automatically, as most products do, so that their saves
+// also list the 70.000 version.
+const Store& PreparedStore() {
+  static const Store store = [] {
+    const fs::path data = bench::DataFolder();
+    Store prepared{.generated = bench::PrepareDatabases(data, kProducts, kUser),
+                   .base = (data / ("batch-base-" + std::to_string(kProducts) + ".fdb")).string(),
+                   .products = {}};
+    fs::copy_file(prepared.generated.store, prepared.base, fs::copy_options::overwrite_existing);
+    db::Connection connection = bench::Connect(prepared.base);
+    connection.Execute("delete from Tabela where promocao in ('90000', 'NULO')");
+    connection.Query("select count(*) from Tabela");
+    for (const db::Row& row : connection.Query(
+             "select p.Codigo, p.Mirave1, p.Mirave2, p.Mirave3, p.Mirave4, p.Mirave5, p.Mirave6 "
+             "from Produtos p join Produtos v on v.Codigo_Referencia = p.Codigo "
+             "and v.Codigo between 5000000 and 9999999 "
+             "where p.Codigo between 1000000 and 4999999 and p.Calc_Auto = 'SIM' "
+             "group by p.Codigo, p.Mirave1, p.Mirave2, p.Mirave3, p.Mirave4, p.Mirave5, "
+             "p.Mirave6 having count(*) >= 3 order by p.Codigo")) {
+      ListedProduct product{.code = row.Int64("Codigo"), .prices = {}};
+      for (std::size_t i = 0; i < product.prices.size(); ++i) {
+        product.prices[i] = row.Double("Mirave" + std::to_string(i + 1));
+      }
+      prepared.products.push_back(product);
+    }
+    std::mt19937_64 random(20261224);
+    std::shuffle(prepared.products.begin(), prepared.products.end(), random);
+    prepared.products.resize(std::min<std::size_t>(prepared.products.size(), kRows));
+    connection.Close();
+    FlushToDisk(prepared.base);
+    return prepared;
+  }();
+  return store;
+}
+
+// The rows as an import leaves them, but for the store, which the batch window gives.
+std::shared_ptr<forms::Table> ImportedRows(const std::vector<ListedProduct>& products, Mode mode) {
+  std::shared_ptr<forms::Table> list = batch::NewList();
+  for (const ListedProduct& product : products) {
+    const int row = list->AppendRow();
+    list->Set(row, "Codigo", static_cast<double>(product.code));
+    list->Set(row, "CodRef", static_cast<double>(product.code));
+    for (std::size_t i = 0; i < product.prices.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      list->Set(row, "Preco" + n, product.prices[i]);
+      const bool given = mode == Mode::PricesOnly || i == 0;
+      list->Set(row, "NovoPreco" + n, given ? Raised(product.prices[i]) : 0.0);
+    }
+    list->Set(row, "RegraPrecoCalculo", mode == Mode::Calculate ? 0.0 : 1.0);
+    list->Set(row, "ABC", std::string("-"));
+    list->Set(row, "Obs", std::string("-"));
+  }
+  return list;
+}
+
+// The resident memory of the process and its peak since the last reset, in KiB.
+struct Resident {
+  double now = -1;
+  double peak = -1;
+};
+
+Resident ReadResident() {
+  Resident resident;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) resident.now = std::stod(line.substr(6));
+    if (line.starts_with("VmHWM:")) resident.peak = std::stod(line.substr(6));
+  }
+  return resident;
+}
+
+// Makes the peak start again from the memory now resident; false where the kernel cannot.
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+// The main window on the working copy of the store, with its host and list folders.
+struct Bench {
+  const Store& store;
+  std::string work;
+  forms::HeadlessUi ui;
+  std::unique_ptr<window::TFormPrincipal> window;
+
+  // One benchmark at a time: each works on the same copy, host and list folders.
+  explicit Bench(const Store& prepared) : store(prepared) {
+    const fs::path data = bench::DataFolder();
+    const std::string products = std::to_string(kProducts);
+    work = (data / ("batch-store-" + products + ".fdb")).string();
+    Restore();
+    bench::UseHostFolder(data / ("batch-host-" + products),
+                         {.store = work, .support = store.generated.support});
+    const fs::path lists = data / ("batch-lists-" + products);
+    fs::create_directories(lists);
+    db::SetListFolder(lists);
+    window = bench::StartWindow(ui, work);
+  }
+  ~Bench() {
+    window.reset();
+    window::Shared() = {};
+  }
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
+
+  // The working copy as the prepared store; nothing may have it open. The copy is on the disk
+  // before a run begins: else the run's first forced write would also wait for the whole copy.
+  void Restore() const {
+    fs::copy_file(store.base, work, fs::copy_options::overwrite_existing);
+    FlushToDisk(work);
+  }
+  // Restores the working copy under the window, which opens it again.
+  void RestoreUnderWindow() const {
+    window->AIBKOA.Close();
+    Restore();
+    window->AIBKOA.Open();
+  }
+};
+
+struct RunOutcome {
+  // From the click on "Automático" until the results are shown, without the scripts' own work.
+  Clock::duration time{};
+  std::string fault;
+};
+
+// One run over `rows` as the clerk makes it: "Automático", the list in the batch window as an
+// import fills it, "Executar", "Sim" to the confirmation, and "Fechar" on the results.
+RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode) {
+  window::TFormPrincipal& window = *b.window;
+  forms::HeadlessUi& ui = b.ui;
+  Clock::duration scripted{};
+  int calculated = -1;
+  // The question names the mode, so that a run in the other mode fails the session.
+  ui.QueueAnswer(forms::ModalResult::Yes,
+                 mode == Mode::Calculate ? "Deseja calcular todos" : "atualizar os preços");
+  // A script that leaves an unexpected form open fails the session.
+  ui.QueueModal([&](forms::Form& form) {
+    const Clock::time_point start = Clock::now();
+    auto* lote = dynamic_cast<batch::TFrmLote*>(&form);
+    if (lote == nullptr) return;
+    forms::Table& list = lote->List();
+    batch::CopyRows(rows, list);
+    for (int row = 0; row < list.RowCount(); ++row) list.Set(row, "Empresa", lote->ListStoreKey);
+    window::Shared().BatchHasPrices = true;
+    batch::BatchControls& c = lote->Controls();
+    if (mode == Mode::PricesOnly) {
+      c.eNaoCalcular.SetEnabled(true);
+      forms::UserClick(c.eNaoCalcular);
+    }
+    c.btCalcular.SetEnabled(true);
+    scripted += Clock::now() - start;
+    forms::UserClick(c.btCalcular);
+  });
+  ui.QueueModal([&](forms::Form& form) {
+    const Clock::time_point start = Clock::now();
+    auto* results = dynamic_cast<batch::TFrmLote*>(&form);
+    if (results == nullptr) return;
+    const forms::Table& list = results->List();
+    calculated = 0;
+    for (int row = 0; row < list.RowCount(); ++row) {
+      calculated += list.Text(row, "Calculado") == "SIM" ? 1 : 0;
+    }
+    scripted += Clock::now() - start;
+    forms::UserClick(results->Controls().btFechar);
+  });
+  const std::size_t boxes_before = ui.Messages().size();
+  const int beeps_before = ui.Beeps();
+
+  const Clock::time_point start = Clock::now();
+  forms::UserClick(window.Sections().buttons.Button5);
+  RunOutcome outcome{.time = Clock::now() - start - scripted, .fault = {}};
+
+  if (ui.Failure() || ui.HasPendingScript()) {
+    outcome.fault = "the run did not go as scripted";
+  } else if (ui.Messages().size() > boxes_before + 1) {
+    outcome.fault = "the run showed: " + ui.Messages()[boxes_before + 1].message.text;
+  } else if (ui.Beeps() != beeps_before + 1) {
+    outcome.fault = "the run did not finish";
+  } else if (calculated != rows.RowCount()) {
+    outcome.fault =
+        std::to_string(calculated) + " of " + std::to_string(rows.RowCount()) + " rows calculated";
+  }
+  return outcome;
+}
+
+// The window on a store with enough products for the list; nullptr when there is none, and the
+// benchmark is told why.
+std::unique_ptr<Bench> StartBench(benchmark::State& state) {
+  const Store& store = PreparedStore();
+  if (store.products.size() < static_cast<std::size_t>(kRows)) {
+    state.SkipWithError("the store has too few products with versions");
+    return nullptr;
+  }
+  auto b = std::make_unique<Bench>(store);
+  if (!b->window) {
+    state.SkipWithError("the main window did not start");
+    return nullptr;
+  }
+  return b;
+}
+
+void BatchRun(benchmark::State& state, Mode mode) {
+  const std::unique_ptr<Bench> started = StartBench(state);
+  if (!started) return;
+  Bench& b = *started;
+  const std::shared_ptr<forms::Table> rows = ImportedRows(b.store.products, mode);
+  db::Connection& connection = b.window->AIBKOA;
+  db::Connection plain;
+  plain.SetCredentials(kUser, "");
+
+  // A first run tells the statements; it also brings the code and the files into the caches.
+  bench::Recording recorded;
+  recorded.Start(connection);
+  RunOutcome outcome = RunList(b, *rows, mode);
+  recorded.Stop(connection);
+  if (!outcome.fault.empty()) {
+    state.SkipWithError(outcome.fault.c_str());
+    return;
+  }
+
+  // The same statements alone on the same copy of the store, also from a cold cache.
+  const auto replay = [&] {
+    connection.Close();
+    b.Restore();
+    plain.SetPath(b.work);
+    plain.Open();
+    const Clock::time_point start = Clock::now();
+    recorded.Replay(plain);
+    const Clock::duration time = Clock::now() - start;
+    plain.Close();
+    connection.Open();
+    return time;
+  };
+  std::vector<double> run_ms;
+  std::vector<double> statements_ms;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Each run is compared with a replay next to it, taking turns at going first, so that a
+    // machine getting busier or quieter favours neither side.
+    const bool replay_first = run_ms.size() % 2 == 1;
+    Clock::duration replay_time{};
+    if (replay_first) replay_time = replay();
+    b.RestoreUnderWindow();
+    state.ResumeTiming();
+    outcome = RunList(b, *rows, mode);
+    state.PauseTiming();
+    if (!outcome.fault.empty()) {
+      state.SkipWithError(outcome.fault.c_str());
+      return;
+    }
+    if (!replay_first) replay_time = replay();
+    run_ms.push_back(Milliseconds(outcome.time));
+    statements_ms.push_back(Milliseconds(replay_time));
+    ratios.push_back(run_ms.back() / statements_ms.back());
+    state.ResumeTiming();
+  }
+
+  const double statements = recorded.Count(db::ConnectionEvent::Kind::Statement);
+  state.counters["rows"] = kRows;
+  state.counters["run_ms_per_row"] = Percentile(run_ms, 0.5) / kRows;
+  state.counters["statements_ms_per_row"] = Percentile(statements_ms, 0.5) / kRows;
+  state.counters["ratio"] = Percentile(ratios, 0.5);
+  state.counters["statements_per_row"] = statements / kRows;
+  // No statement of the run failed (every row was calculated), so each committed.
+  state.counters["commits_per_row"] = statements / kRows;
+}
+
+void BatchCalculate(benchmark::State& state) { BatchRun(state, Mode::Calculate); }
+void BatchPricesOnly(benchmark::State& state) { BatchRun(state, Mode::PricesOnly); }
+
+// The memory the run of the list needs beyond what the process held before it: the growth of
+// the resident set's peak. First of the benchmarks, so that its run is the first of the process
+// and finds no memory freed by an earlier one to reuse.
+void BatchMemory(benchmark::State& state) {
+  const std::unique_ptr<Bench> started = StartBench(state);
+  if (!started) return;
+  Bench& b = *started;
+  const std::shared_ptr<forms::Table> rows = ImportedRows(b.store.products, Mode::Calculate);
+  double extra_mib = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.RestoreUnderWindow();
+    if (!ResetPeak()) {
+      state.SkipWithError("the peak of the resident memory cannot be reset");
+      return;
+    }
+    const Resident before = ReadResident();
+    state.ResumeTiming();
+    const RunOutcome outcome = RunList(b, *rows, Mode::Calculate);
+    state.PauseTiming();
+    if (!outcome.fault.empty()) {
+      state.SkipWithError(outcome.fault.c_str());
+      return;
+    }
+    extra_mib = std::max(extra_mib, (ReadResident().peak - before.now) / 1024);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = kRows;
+  state.counters["extra_mib"] = extra_mib;
+}
+
+BENCHMARK(BatchMemory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BatchCalculate)->Iterations(kCalculateRuns)->Unit(benchmark::kSecond);
+BENCHMARK(BatchPricesOnly)->Iterations(kPricesRuns)->Unit(benchmark::kSecond);
+
+}  // namespace
