@@ -362,6 +362,9 @@ void RunBatch(window::TFormPrincipal& window) {
   c.status.eProgressBar.SetVisible(true);
   std::exception_ptr failure;
   try {
+    // The clerk's clicks and keys wait for the end: a store picked or a key pressed in the
+    // middle would change what the rows are written to.
+    const forms::UserInputBlock block(ui);
     Run(window, *list, mode, options).ProcessAll();
   } catch (const forms::ScriptError&) {
     Finish(window);

@@ -164,6 +164,9 @@ void QtUi::SetCursor(forms::Cursor cursor) {
   }
 }
 
-void QtUi::ProcessMessages() { QCoreApplication::processEvents(); }
+void QtUi::ProcessMessages() {
+  QCoreApplication::processEvents(UserInputBlocked() ? QEventLoop::ExcludeUserInputEvents
+                                                     : QEventLoop::AllEvents);
+}
 
 }  // namespace desktop

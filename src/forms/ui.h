@@ -70,6 +70,28 @@ class Ui {
   virtual void SetCursor(Cursor cursor) = 0;
   // Lets pending paint and input events run in the middle of a long operation.
   virtual void ProcessMessages() = 0;
+  // While blocked, ProcessMessages lets the windows repaint but keeps what the user types or
+  // clicks for after the operation; dialogs opened meanwhile still take their answers.
+  void SetUserInputBlocked(bool blocked) { input_blocked_ = blocked; }
+  bool UserInputBlocked() const { return input_blocked_; }
+
+ private:
+  bool input_blocked_ = false;
+};
+
+// The user's input kept out of a long operation for a scope, let in again on every way out.
+class UserInputBlock {
+ public:
+  explicit UserInputBlock(Ui& ui) : ui_(ui), was_blocked_(ui.UserInputBlocked()) {
+    ui_.SetUserInputBlocked(true);
+  }
+  UserInputBlock(const UserInputBlock&) = delete;
+  UserInputBlock& operator=(const UserInputBlock&) = delete;
+  ~UserInputBlock() { ui_.SetUserInputBlocked(was_blocked_); }
+
+ private:
+  Ui& ui_;
+  bool was_blocked_;
 };
 
 // The busy cursor for a scope, the normal one again on every way out.

@@ -247,6 +247,23 @@ TEST_F(BatchWindowTest, AListThatCannotBeStoredIsShownAndTheOldFileStays) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ListFolder()), {}), 1);
 }
 
+TEST_F(BatchWindowTest, TheClerksInputWaitsWhileTheRowsAreRun) {
+  Grant("PERMISSAO_CALCULO_NEGATIVO", "CAIXA", 2);
+  std::vector<std::string> progress;
+  session.Ui().OnProcessMessages = [&] {
+    const std::string& label = session.Window().Sections().status.Label8.Caption();
+    if (!label.empty())
+      progress.push_back(label + (session.Ui().UserInputBlocked() ? " blocked" : ""));
+  };
+  const std::string out = InBatchWindow(
+      "click Button8\ntype eCodigo 1000123\nkey Enter\nkey Escape\n"
+      "cell DBGrid1 1 NovoPreco1 150\nanswer Yes\nclick btCalcular\n");
+  session.Ui().OnProcessMessages = nullptr;
+  EXPECT_THAT(progress, ::testing::Contains("Calculando o código 1000123 registro 1/1 blocked"));
+  for (const std::string& shown : progress) EXPECT_THAT(shown, ::testing::EndsWith(" blocked"));
+  EXPECT_FALSE(session.Ui().UserInputBlocked());
+}
+
 struct LayoutCase {
   std::string name;
   std::string layout;  // config_columns.ini; empty: none

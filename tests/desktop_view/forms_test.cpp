@@ -158,7 +158,13 @@ TEST(DesktopDialogs, FileDialogsGiveThePathChosenOrNothing) {
   const auto choose = [](const std::string& name) {
     return [name](QWidget& modal) {
       auto& chooser = static_cast<QFileDialog&>(modal);
-      chooser.selectFile(QString::fromStdString(name));
+      // Typed into the name box, as the clerk does: selecting a file that does not exist yet
+      // races with the dialog's listing of the folder.
+      if (auto* typed = chooser.findChild<QLineEdit*>("fileNameEdit")) {
+        typed->setText(QString::fromStdString(name));
+      } else {
+        chooser.selectFile(QString::fromStdString(name));
+      }
       static_cast<QDialog&>(chooser).accept();  // as its Open or Save button does
     };
   };
