@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -138,9 +139,12 @@ int main(int argc, char** argv) {
       if (parser.isSet(screenshot)) {
         QApplication::processEvents();
         const QString path = parser.value(screenshot);
-        if (!window.grab().save(path, "PNG")) {
-          std::cerr << "calcprod-host: cannot save the screenshot to " << path.toStdString()
-                    << std::endl;
+        // Written beside the old picture and renamed over it: a failure keeps the old one.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !window.grab().save(&file, "PNG") ||
+            !file.commit()) {
+          std::cerr << "calcprod-host: cannot save the screenshot to " << path.toStdString() << ": "
+                    << file.errorString().toStdString() << std::endl;
           status = kFailed;
         }
       }

@@ -210,7 +210,8 @@ std::shared_ptr<forms::Table> ReadListFile(const fs::path& path) {
   const std::vector<forms::Column>& definitions = list->Columns();
   std::vector<bool> seen(definitions.size());
   for (const pugi::xml_node& node : rows.children("ROW")) {
-    const int row = list->AppendRow();
+    const int row = list->RowCount();
+    std::vector<forms::Value> cells(definitions.size());
     seen.assign(definitions.size(), false);
     for (const pugi::xml_attribute& attribute : node.attributes()) {
       const std::string_view name = attribute.name();
@@ -225,9 +226,9 @@ std::shared_ptr<forms::Table> ReadListFile(const fs::path& path) {
                  "campo '" + std::string(name) + "' repetido na linha " + std::to_string(row + 1));
       }
       seen[column] = true;
-      list->Set(row, found->second,
-                ReadValue(attribute.value(), definitions[column].type, name, row, path));
+      cells[column] = ReadValue(attribute.value(), definitions[column].type, name, row, path);
     }
+    list->AppendRow(std::move(cells));
   }
   if (list->RowCount() > 0) list->SetCurrentRow(0);
   return list;
