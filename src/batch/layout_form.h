@@ -1,8 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "batch/import_layout.h"
+#include "batch/layout_controls.h"
 #include "forms/forms.h"
 #include "forms/ui.h"
 
@@ -14,8 +18,29 @@ class TFormConfig : public forms::Form {
   // `ui` shows the errors of "Ok"; `file` is where "Ok" writes.
   TFormConfig(forms::Ui& ui, std::filesystem::path file);
 
+  LayoutControls& Controls() { return controls_; }
+
   // Fills the fields from the layout, applying the rules as it goes.
   void Fill(const ImportLayout& layout);
+
+ private:
+  void Wire();
+  void WireEnterChain(std::span<const std::string_view> chain);
+  // Enables the column's prices, then empties and disables those its rule takes from
+  // elsewhere.
+  void ApplyRule(const PriceColumn& column);
+  // The normal table's rule goes to every table whose rule can be chosen, then applies.
+  void ApplyNormalRule();
+  void Clear(const PriceColumn& column);
+  // Writes the layout and closes with "Ok"; a field that is no whole number or a file that
+  // cannot be written is shown and keeps the form open.
+  void Confirm();
+  std::optional<int> WholeNumber(forms::Edit& field);
+  ImportLayout Typed(int cabecalho, int aba) const;
+
+  forms::Ui& ui_;
+  std::filesystem::path file_;
+  LayoutControls controls_;
 };
 
 // Shows a new form filled from `layout`, modally; true when it was left with "Ok", which has
