@@ -7,6 +7,7 @@
 
 #include "desktop/binding_check.h"
 #include "desktop/form_view.h"
+#include "ui_TFormConfig.h"
 #include "ui_TFormFlags.h"
 #include "ui_TFormPrincipal.h"
 #include "ui_TFrmLog.h"
@@ -29,6 +30,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
   static const std::map<std::string, Builder, std::less<>> builders = {
       {"TFormPrincipal", Build<QWidget, Ui::TFormPrincipal>},
       {"TFormFlags", Build<QDialog, Ui::TFormFlags>},
+      {"TFormConfig", Build<QDialog, Ui::TFormConfig>},
       {"TFrmLog", Build<QDialog, Ui::TFrmLog>},
       {"TFrmLote", Build<QDialog, Ui::TFrmLote>},
   };

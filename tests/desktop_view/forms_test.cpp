@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "batch/batch_window.h"
+#include "batch/layout_form.h"
 #include "desktop/binding_check.h"
 #include "desktop/form_view.h"
 #include "desktop/host_window.h"
@@ -32,7 +33,9 @@ TEST(DesktopForms, EveryFormBindsToItsUiFileAndRenders) {
   publishing::TFormFlags flags;
   window::TFrmLog log;
   batch::TFrmLote batch(main);
-  for (forms::Form* form : std::initializer_list<forms::Form*>{&main, &flags, &log, &batch}) {
+  batch::TFormConfig config(headless, "config_columns.ini");
+  for (forms::Form* form :
+       std::initializer_list<forms::Form*>{&main, &flags, &log, &batch, &config}) {
     SCOPED_TRACE(form->Name());
     std::unique_ptr<desktop::FormView> view = desktop::CreateView(*form);
     EXPECT_EQ(desktop::BindingProblems(*form, view->Root()), std::vector<std::string>{});
