@@ -51,6 +51,9 @@ constexpr forms::ControlEntry kTable[] = {
     {.name = "btCalcular", .kind = Button, .caption = "Executar", .enabled = false},
     {.name = "btFechar", .kind = Button, .caption = "Fechar"},
     {.name = "eQtd", .kind = Label, .caption = "Qtd.: 0"},
+    // Shown while a spreadsheet is read.
+    {.name = "lbImportacao", .kind = Label, .visible = false},
+    {.name = "pbImportacao", .kind = ProgressBar, .visible = false},
 };
 
 // Creates the controls before the struct binds them.
@@ -100,6 +103,8 @@ BatchControls::BatchControls(forms::Form& form)
       eValorMinimo(form.Get<forms::CheckBox>("eValorMinimo")),
       btCalcular(form.Get<forms::Button>("btCalcular")),
       btFechar(form.Get<forms::Button>("btFechar")),
-      eQtd(form.Get<forms::Label>("eQtd")) {}
+      eQtd(form.Get<forms::Label>("eQtd")),
+      lbImportacao(form.Get<forms::Label>("lbImportacao")),
+      pbImportacao(form.Get<forms::ProgressBar>("pbImportacao")) {}
 
 }  // namespace batch

@@ -54,6 +54,8 @@ struct BatchControls {
   forms::Button& btCalcular;
   forms::Button& btFechar;
   forms::Label& eQtd;
+  forms::Label& lbImportacao;
+  forms::ProgressBar& pbImportacao;
 };
 
 }  // namespace batch

@@ -1,6 +1,7 @@
 #include "batch/batch_window.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "batch/list_file.h"
 #include "batch/list_record.h"
@@ -16,10 +17,14 @@ namespace {
 
 constexpr char kNotCalculatedFilter[] = "calculado = 'NÃO'";
 
-// The list files first, then anything; in the list folder, where the window stores its list.
+// The list files first, then anything; in the list folder, where the window stores its list,
+// or where the last spreadsheet came from.
 forms::FileDialog OpenDialog1() {
+  const std::string& imported = window::Shared().LastImportFile;
   return {.filter = "Lista de cálculo (*.xml)|*.xml|Todos os arquivos (*.*)|*.*",
-          .initial_folder = db::ListFolder().string(),
+          .initial_folder = imported.empty()
+                                ? db::ListFolder().string()
+                                : std::filesystem::path(imported).parent_path().string(),
           .default_extension = ".xml"};
 }
 
@@ -72,6 +77,8 @@ void TFrmLote::Wire() {
   c.Button2.OnClick = [this] { ClearList(); };
   c.Button1111.OnClick = [this] { ApplyIncrease(); };
   c.Button4.OnClick = [this] { OpenList(); };
+  c.Button3.OnClick = [this] { SaveToSpreadsheet(); };
+  c.Button1.OnClick = [this] { ImportSpreadsheet(); };
   c.btnPromo.OnClick = [this, &c] { Popup(c.PopupMenu1, c.btnPromo); };
   for (forms::MenuItem* item :
        {&c.ODAS1, &c.N500001, &c.N600001, &c.N700001, &c.N801, &c.N900001}) {

@@ -15,6 +15,8 @@ class TFormPrincipal;
 
 namespace batch {
 
+class Worksheet;
+
 // "Calculo em Lote": the list the run prices and saves, its file and the run's options. It
 // reads products through the main window's connection and reports its errors as the main
 // window does.
@@ -50,6 +52,12 @@ class TFrmLote : public forms::Form {
   void ShowNotCalculated();
   void ShowNegativeProfit();
   void RemoveListFromTable(const std::string& table_name);
+  // "Importar Excel": the layout reviewed and stored, a workbook chosen and its sheet's rows
+  // read into the list, which is emptied only once the sheet is open.
+  void ImportSpreadsheet();
+  // "Salvar": asks where, exports and says how it went.
+  void SaveToSpreadsheet();
+  void ExportListToSpreadsheet(const std::string& path);
   // Writes every row to the list file; a failure is shown with the file and its cause.
   void StoreList();
 
@@ -59,6 +67,7 @@ class TFrmLote : public forms::Form {
   // The run may start exactly when the list has rows.
   void EnableRunForRows();
   void Popup(forms::PopupMenu& menu, const forms::Control& below);
+  void ReadSheet(const Worksheet& sheet);
 
   window::TFormPrincipal& main_;
   BatchControls controls_;

@@ -97,6 +97,10 @@ std::string ErrorKind(std::exception_ptr error) {
   if (!error) return "UnknownError";
   try {
     std::rethrow_exception(error);
+  } catch (const std::nested_exception& wrapper) {
+    // A message put before another error's is of that error's kind.
+    if (wrapper.nested_ptr()) return ErrorKind(wrapper.nested_ptr());
+    return "Error";
   } catch (const db::DatabaseError&) {
     return "DatabaseError";
   } catch (const forms::FormError&) {

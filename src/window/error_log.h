@@ -19,6 +19,7 @@ namespace window {
 //   "OutOfMemory"      std::bad_alloc
 //   "Error"            any other std::exception
 //   "UnknownError"     anything else, and no error at all
+// An error thrown with std::throw_with_nested around another is of the other's kind.
 // The names are stable: the log is read by people comparing reports over time.
 std::string ErrorKind(std::exception_ptr error);
 
