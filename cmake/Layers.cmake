@@ -6,7 +6,7 @@
 
 # Headers of outside libraries, and the target a layer must link to include them.
 set(CALCPROD_GUARDED_HEADERS "firebird/=firebird_client" "Q=Qt6::Widgets"
-    "pugixml.hpp=pugixml::pugixml")
+    "pugixml.hpp=pugixml::pugixml" "orcus/=PkgConfig::ORCUS" "xlsxwriter=PkgConfig::XLSXWRITER")
 set(CALCPROD_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/CheckLayer.cmake)
 
 # The layers whose headers the sources of a target linking `links` may include.

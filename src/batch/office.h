@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "batch/spreadsheet.h"
+
 // The office suite (LibreOffice, headless) as the converter between workbook formats that no
 // library here both reads and writes.
 namespace batch {

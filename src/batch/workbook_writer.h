@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "batch/spreadsheet.h"
+
 // A one-sheet workbook written row by row, for the staff to open in their spreadsheet
 // application. Written as .xlsx; a path ending in .xls or .ods gets the .xlsx converted by the
 // office suite. The file appears at its path only when Save succeeds: it is written beside it

@@ -1,0 +1,119 @@
+#include "batch/spreadsheet_import.h"
+
+#include <algorithm>
+#include <charconv>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+#include <stdexcept>
+#include <utility>
+
+namespace batch {
+namespace {
+
+// The number that fills the whole of `text`.
+template <typename Number>
+bool ParseWhole(std::string_view text, Number& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool Before(const StoredCell& a, const StoredCell& b) {
+  return a.row != b.row ? a.row < b.row : a.column < b.column;
+}
+
+}  // namespace
+
+std::uint32_t WorkbookBuilder::AddText(std::string_view text) {
+  if (const auto found = index_.find(text); found != index_.end()) return found->second;
+  const auto id = static_cast<std::uint32_t>(texts_->size());
+  index_.emplace(texts_->emplace_back(text), id);
+  return id;
+}
+
+void WorkbookBuilder::Put(std::int64_t row, std::int64_t column, std::uint32_t text,
+                          double number) {
+  if (row < 0 || column < 0 || row >= kSheetRows || column >= kSheetColumns) {
+    throw std::runtime_error("a célula da linha " + std::to_string(row + 1) + ", coluna " +
+                             std::to_string(column + 1) + " está fora da planilha");
+  }
+  sheets_.back().push_back(
+      {static_cast<std::int32_t>(row), static_cast<std::int32_t>(column), text, number});
+}
+
+ImportedWorkbook WorkbookBuilder::Finish() {
+  for (std::vector<StoredCell>& cells : sheets_) {
+    if (!std::is_sorted(cells.begin(), cells.end(), Before)) {
+      std::stable_sort(cells.begin(), cells.end(), Before);
+    }
+    std::size_t kept = 0;
+    for (const StoredCell& cell : cells) {
+      if (kept > 0 && !Before(cells[kept - 1], cell)) --kept;
+      cells[kept++] = cell;
+    }
+    cells.resize(kept);
+    cells.shrink_to_fit();
+  }
+  index_.clear();
+  return {std::move(texts_), std::move(sheets_)};
+}
+
+Package::Package(std::string_view content)
+    : stream_(std::make_unique<orcus::zip_archive_stream_blob>(
+          reinterpret_cast<const std::uint8_t*>(content.data()), content.size())),
+      archive_(std::make_unique<orcus::zip_archive>(stream_.get())) {
+  try {
+    archive_->load();
+  } catch (const orcus::zip_error&) {
+    // Its message is empty.
+    throw std::runtime_error("não é um arquivo zip");
+  }
+}
+
+Package::~Package() = default;
+
+std::optional<std::vector<unsigned char>> Package::Read(std::string_view name) const {
+  std::vector<unsigned char> part;
+  try {
+    if (!archive_->read_file_entry(name, part)) return std::nullopt;
+  } catch (const orcus::zip_error&) {
+    throw std::runtime_error("a parte " + std::string(name) + " do arquivo zip está danificada");
+  }
+  return part;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  double number = 0;
+  if (!ParseWhole(text, number)) return std::nullopt;
+  return number;
+}
+
+std::optional<double> DateSerial(std::string_view text, std::chrono::sys_days origin) {
+  int year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  int hour = 0;
+  int minute = 0;
+  double second = 0;
+  const std::string_view date = text.substr(0, text.find('T'));
+  const std::string_view time = text.substr(std::min(date.size() + 1, text.size()));
+  // The year may have a sign and more digits than four.
+  const std::size_t dash = date.find('-', 1);
+  if (dash == std::string_view::npos || date.size() != dash + 6 || date[dash + 3] != '-' ||
+      !ParseWhole(date.substr(0, dash), year) || !ParseWhole(date.substr(dash + 1, 2), month) ||
+      !ParseWhole(date.substr(dash + 4, 2), day)) {
+    return std::nullopt;
+  }
+  if (date.size() < text.size() &&
+      (time.size() < 5 || time[2] != ':' || !ParseWhole(time.substr(0, 2), hour) ||
+       !ParseWhole(time.substr(3, 2), minute) ||
+       (time.size() > 5 && (time[5] != ':' || !ParseWhole(time.substr(6), second))))) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day calendar{std::chrono::year(year), std::chrono::month(month),
+                                             std::chrono::day(day)};
+  if (!calendar.ok()) return std::nullopt;
+  const auto days = static_cast<double>((std::chrono::sys_days(calendar) - origin).count());
+  return days + (hour * 3600 + minute * 60 + second) / 86400;
+}
+
+}  // namespace batch
