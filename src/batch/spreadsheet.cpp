@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "batch/office.h"
-#include "batch/spreadsheet_import.h"
+#include "batch/workbook_cells.h"
 
 namespace batch {
 

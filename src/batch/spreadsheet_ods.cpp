@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/spreadsheet_import.h"
+#include "batch/workbook_cells.h"
 
 // OpenDocument spreadsheets: the cells of content.xml.
 namespace batch {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/spreadsheet_import.h"
+#include "batch/workbook_cells.h"
 
 // Office Open XML workbooks, in their transitional and strict namespaces.
 namespace batch {

@@ -1,4 +1,4 @@
-#include "batch/spreadsheet_import.h"
+#include "batch/workbook_cells.h"
 
 #include <algorithm>
 #include <charconv>
