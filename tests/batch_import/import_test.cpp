@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "batch/batch_window.h"
 #include "batch/office.h"
 #include "import_fixture.h"
 #include "support/files.h"
@@ -224,6 +225,37 @@ TEST_F(SpreadsheetImportTest, LeavingTheLayoutOrTheFileDialogChangesNothing) {
     EXPECT_EQ(RowFields(*StoredList(), 0).at("Codigo"), "1000001");
   }
   EXPECT_EQ(window::Shared().LastImportFile, "");
+}
+
+TEST_F(SpreadsheetImportTest, TheWindowShowsHowFarTheSheetIsReadAndTakesNoClicksMeanwhile) {
+  WriteLayout(
+      "[LINHA]\nCabecalho=1\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n"
+      "[NORMAL]\nPreco1=C\nRegraPrecoCalculo=1\n");
+  SheetRows rows = {{T("Código")}};
+  for (const double code : {1000001.0, 1000002.0, 1000003.0, 1000002.0}) {
+    rows.push_back({code, T("MIRAVE"), 150.0});
+  }
+  const auto sheet = WriteSheet("longa.xlsx", rows);
+  std::vector<std::string> seen;
+  session.Ui().OnProcessMessages = [&] {
+    auto* batch = dynamic_cast<batch::TFrmLote*>(session.Ui().TopForm());
+    if (batch == nullptr) return;
+    const batch::BatchControls& c = batch->Controls();
+    seen.push_back(std::to_string(c.pbImportacao.Position()) + "/" +
+                   std::to_string(c.pbImportacao.Max()) + " " + c.lbImportacao.Caption() +
+                   (c.pbImportacao.Visible() ? "" : " (hidden)") +
+                   (session.Ui().UserInputBlocked() ? "" : " (clicks taken)"));
+  };
+  const std::string out = Import(sheet, {}, "state pbImportacao\n");
+  session.Ui().OnProcessMessages = nullptr;
+
+  EXPECT_THAT(
+      seen,
+      ElementsAre("1/4 Lendo a planilha: 1 de 4 linhas", "2/4 Lendo a planilha: 2 de 4 linhas",
+                  "3/4 Lendo a planilha: 3 de 4 linhas", "4/4 Lendo a planilha: 4 de 4 linhas",
+                  "4/4 Lendo a planilha: 4 de 4 linhas"));
+  EXPECT_THAT(out, HasSubstr("pbImportacao: enabled hidden"));
+  EXPECT_EQ(StoredList()->RowCount(), 4);
 }
 
 // A sheet made by a spreadsheet application: shared strings, a formula with its result, a
