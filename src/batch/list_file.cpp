@@ -1,11 +1,8 @@
 #include "batch/list_file.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -59,21 +56,12 @@ class StringWriter : public pugi::xml_writer {
 }
 
 std::string ReadWhole(const fs::path& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  int error = errno;
-  std::string content;
-  if (file) {
-    std::array<char, 65536> buffer;
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-      content.append(buffer.data(), read);
-    }
-    error = errno;
-    if (!std::ferror(file.get())) return content;
+  try {
+    return db::ReadWholeFile(path);
+  } catch (const std::system_error& error) {
+    throw ListFileError("Não foi possível ler o arquivo " + path.string() + ": " +
+                        error.code().message());
   }
-  throw ListFileError("Não foi possível ler o arquivo " + path.string() + ": " +
-                      std::generic_category().message(error));
 }
 
 std::string ParseProblem(const pugi::xml_parse_result& result) {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -15,6 +14,7 @@
 
 #include "batch/office.h"
 #include "batch/workbook_cells.h"
+#include "db/atomic_file.h"
 
 namespace batch {
 
@@ -33,20 +33,11 @@ namespace fs = std::filesystem;
 }
 
 std::string ReadWhole(const fs::path& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  int error = errno;
-  std::string content;
-  if (file) {
-    std::array<char, 65536> buffer;
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-      content.append(buffer.data(), read);
-    }
-    error = errno;
-    if (!std::ferror(file.get())) return content;
+  try {
+    return db::ReadWholeFile(path);
+  } catch (const std::system_error& error) {
+    Unreadable(path, error.code().value());
   }
-  Unreadable(path, error);
 }
 
 // `shown` is the file the staff chose, which a converted copy stands in for.

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -91,6 +94,23 @@ void ReplaceFile(const fs::path& path, std::string_view content) {
     Fail(path, cause);
   }
   SyncFolder(written.parent_path());
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+  int error = errno;
+  std::string content;
+  if (file) {
+    std::array<char, 65536> buffer;
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+      content.append(buffer.data(), read);
+    }
+    error = errno;
+    if (!std::ferror(file.get())) return content;
+  }
+  throw std::system_error(error, std::generic_category());
 }
 
 }  // namespace db

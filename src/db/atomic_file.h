@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace db {
@@ -11,5 +12,8 @@ namespace db {
 // file it names, which is the one replaced. Throws std::runtime_error naming the path and the
 // cause.
 void ReplaceFile(const std::filesystem::path& path, std::string_view content);
+
+// The whole content of a file; std::system_error with the system's cause when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace db
