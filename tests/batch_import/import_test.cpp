@@ -115,6 +115,30 @@ TEST_F(SpreadsheetImportTest, EntryColumnsBringTheVersionsAndOwnValuesTheNormalR
   EXPECT_THAT(ShownColumns(out), HasSubstr("Origem"));
 }
 
+TEST_F(SpreadsheetImportTest, ALayoutWithoutPricesHidesThemAndLeavesNotCalculatingOff) {
+  WriteLayout(
+      "[LINHA]\nCabecalho=1\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n"
+      "[50000]\nEntraSaiTabela=C\nQuantidade=D\n");
+  const auto sheet =
+      WriteSheet("entradas.xlsx", {{T("Código")}, {1000001.0, T("MIRAVE"), T("s"), 4.0}});
+  const std::string out = Import(sheet, "click eSalvarPrecos\ntype eValor 10\nkey Tab\n",
+                                 "rows DBGrid1\nstate eNaoCalcular\nprint eSalvarPrecos\n");
+
+  EXPECT_THAT(
+      StoredRows(),
+      ElementsAre(Member(
+          5000001, 1000001, kFifty,
+          {{"Tabela", "S"}, {"Quantidade", "4"}, {"RegraPrecoCalculo", "0"}, {"Perc", "10"}})));
+  EXPECT_FALSE(window::Shared().BatchHasPrices);
+  EXPECT_THAT(out, HasSubstr("eNaoCalcular: disabled"));
+  EXPECT_THAT(out, HasSubstr("eSalvarPrecos = unchecked"));
+  // The increase typed shows with the rows; the prices do not.
+  EXPECT_THAT(
+      ShownColumns(out),
+      HasSubstr("DBGrid1 columns: Código | Cod Ref | Produto | Empresa | Perc | Calculado | "
+                "Tabela | Qtd. | Preço Mínimo2"));
+}
+
 TEST_F(SpreadsheetImportTest, APreviousPriceRuleTakesTheArchiveForTablesWithoutPriceColumns) {
   Seed("MIRAVE", "preco_anterior",
        {{"codigo_promocional", 7000001},
