@@ -81,6 +81,8 @@ TFormConfig::TFormConfig(forms::Ui& ui, std::filesystem::path file)
 
 void TFormConfig::Wire() {
   LayoutControls& c = controls_;
+  // The review starts at the first field, as the clerk types from there.
+  OnShow = [this, &c] { SetFocus(c.eCabecalho); };
   SetKeyPreview(true);
   OnKeyDown = [this](forms::KeyEvent& event) {
     if (event.key != forms::Key::Escape) return;

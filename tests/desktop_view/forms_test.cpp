@@ -185,6 +185,39 @@ TEST(DesktopDialogs, FileDialogsGiveThePathChosenOrNothing) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(DesktopForms, TheLayoutFormTakesCapitalsAndEnterAndEscThroughItsWidgets) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "calcprod-layout";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "config_columns.ini";
+  std::filesystem::remove(file);
+  desktop::QtUi ui;
+  batch::ImportLayout layout;
+  layout.Cabecalho = 1;
+  layout.Aba = 1;
+  std::string typed;
+  std::string focused;
+  batch::TFormConfig form(ui, file);
+  form.Fill(layout);
+  ModalAnswers answers({[&](QWidget& modal) {
+    desktoptest::Activate(modal);
+    // From the header line, where the form opens, on to the code's column, typed in small
+    // letters.
+    desktoptest::PressKey(Qt::Key_Return);
+    desktoptest::PressKey(Qt::Key_Return);
+    desktoptest::TypeText("ab");
+    desktoptest::PressKey(Qt::Key_Return);
+    typed = modal.findChild<QLineEdit*>("eCodigo")->text().toStdString();
+    focused = QApplication::focusWidget()->objectName().toStdString();
+    desktoptest::PressKey(Qt::Key_Escape);
+  }});
+  EXPECT_EQ(ui.ShowModal(form), forms::ModalResult::Cancel);
+  EXPECT_EQ(answers.Seen(), std::vector<std::string>{"TFormConfig"});
+  EXPECT_EQ(typed, "AB");
+  EXPECT_EQ(focused, "eEmpresa");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(DesktopHostWindow, TheWindowFillsTheHostsWindowOfTheIdItIsGiven) {
   for (const bool with_layout : {true, false}) {
     SCOPED_TRACE(with_layout ? "a host window with a layout" : "one without");
