@@ -77,7 +77,9 @@ std::string FamilyStatement(const ImportLayout& layout) {
       sql += "' ";
     }
   }
-  sql += ") order by 1";
+  // Ordered by an expression of the code: by the column itself, the database walks the whole
+  // primary key in its order to find the family's few rows.
+  sql += ") order by p.Codigo + 0";
   return sql;
 }
 
