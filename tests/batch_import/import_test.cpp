@@ -38,9 +38,10 @@ class SpreadsheetImportTest : public ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     // A family with versions in the 50.000 and 70.000 tables, and two products of their own.
+    // Stored out of order: the family comes in the order of its codes all the same.
+    SeedMember(7000001, 1000001, kSeventy);
     SeedMember(1000001, 1000001, kNormal);
     SeedMember(5000001, 1000001, kFifty);
-    SeedMember(7000001, 1000001, kSeventy);
     SeedMember(1000002, 1000002, kOther);
     SeedMember(1000003, 1000003, kOther);
   }
