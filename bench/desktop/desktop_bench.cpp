@@ -3,7 +3,7 @@
 // through Qt into a field, with the model's handlers and the push back, well under a
 // millisecond; and writing every field of the sheet (what a recalculation does) into the bound
 // widgets well under a millisecond too, beside the model alone, so that a recalculation never
-// lags the next key.
+// lags the next key; and a long import's rows cost the screen next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +11,9 @@
 #include <QtTest/QTest>
 #include <string>
 
+#include "batch/batch_window.h"
 #include "desktop/form_view.h"
+#include "desktop/qt_ui.h"
 #include "forms/forms.h"
 #include "forms/headless_ui.h"
 #include "window/main_window.h"
@@ -79,6 +81,43 @@ void TypeALongText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(TypeALongText)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The rows of a long import appended one by one to the batch list on the screen, as the import
+// appends them: the window asked to repaint after each, the list's notifications held until the
+// end. Beside the model alone, a row must cost the screen next to nothing.
+void AppendToTheBatchList(benchmark::State& state) {
+  forms::HeadlessUi ui;
+  desktop::QtUi desktop_ui;
+  window::TFormPrincipal window(ui);
+  batch::TFrmLote batch(window);
+  std::unique_ptr<desktop::FormView> view;
+  if (state.range(1) != 0) {
+    view = desktop::CreateView(batch);
+    batch.Show();
+    view->Root().show();
+  }
+  forms::Table& list = batch.List();
+  const auto rows = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    list.Clear();
+    const forms::HeldNotifications held(list);
+    for (int row = 0; row < rows; ++row) {
+      std::vector<forms::Value> cells(list.Columns().size());
+      cells[0] = static_cast<double>(1000000 + row);
+      cells[2] = std::string("PNEU TRASEIRO 90/90-18 PRETO");
+      list.AppendRow(std::move(cells));
+      if (view) desktop_ui.ProcessMessages();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetLabel(view ? "on the screen" : "model only");
+}
+BENCHMARK(AppendToTheBatchList)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

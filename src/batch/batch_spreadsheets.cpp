@@ -115,6 +115,9 @@ void TFrmLote::ReadSheet(const Worksheet& sheet) {
                       .percent = controls_.eValor.GetValue(),
                       .obey_minimum = controls_.eValorMinimo.Checked()});
   ImportProgress progress(controls_, Layout.Cabecalho + 1, sheet.UsedRows());
+  // The grid shows the rows once read: refreshed for each, a long sheet would spend more time
+  // on the screen than in the database.
+  const forms::HeldNotifications held(*list_);
   // The clerk's clicks wait for the end: the list must not change under the import.
   const forms::UserInputBlock block(ui);
   for (int row = Layout.Cabecalho + 1;; ++row) {

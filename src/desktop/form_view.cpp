@@ -275,9 +275,10 @@ void FormView::Push(Binding& binding, forms::Property property) {
   if (auto* table = qobject_cast<QTableView*>(binding.widget)) {
     auto* model = static_cast<GridModel*>(table->model());
     const auto& grid = static_cast<const forms::Grid&>(*binding.control);
-    if (property == forms::Property::Columns || property == forms::Property::Rows) {
-      model->Reset();
-      // A reset gives every column the default width again.
+    if (property == forms::Property::Columns) model->Reset();
+    // A reset gives every column the default width again.
+    if (property == forms::Property::Columns ||
+        (property == forms::Property::Rows && model->RowsChanged())) {
       FitColumns(*table, grid);
     }
     if (property == forms::Property::Columns || property == forms::Property::Rows ||

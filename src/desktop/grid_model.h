@@ -16,8 +16,12 @@ class GridModel : public QAbstractTableModel {
 
   GridModel(forms::Grid& grid, CellEdit edit);
 
-  // The grid's columns or rows changed.
+  // The grid's columns changed, or its rows in a way RowsChanged cannot follow.
   void Reset();
+  // The grid's rows changed. Rows appended to a table without a filter are inserted and a change
+  // in place is repainted, at the cost of the rows shown on the screen; anything else resets the
+  // model. True when it did, which gives every column its default width again.
+  bool RowsChanged();
   // The table row of a row of this model, and back (-1 for a row not shown).
   int TableRow(int model_row) const;
   int ModelRow(int table_row) const;
@@ -33,7 +37,11 @@ class GridModel : public QAbstractTableModel {
   forms::Grid& grid_;
   CellEdit edit_;
   std::vector<int> columns_;
-  std::vector<int> rows_;
+  // Without a filter the model's rows are the table's, and only their number is kept, so that
+  // a row appended to a long list costs no copy of the others.
+  bool all_rows_ = true;
+  int count_ = 0;
+  std::vector<int> rows_;  // with a filter
 };
 
 }  // namespace desktop

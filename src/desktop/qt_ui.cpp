@@ -165,8 +165,14 @@ void QtUi::SetCursor(forms::Cursor cursor) {
 }
 
 void QtUi::ProcessMessages() {
+  // A long operation asks at every step; a screen refreshed some fifty times a second looks
+  // the same and leaves the time to the work (a grid repainted per row would cost more than
+  // the row).
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_events_ < std::chrono::milliseconds(20)) return;
   QCoreApplication::processEvents(UserInputBlocked() ? QEventLoop::ExcludeUserInputEvents
                                                      : QEventLoop::AllEvents);
+  last_events_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace desktop

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "forms/ui.h"
 
 namespace desktop {
@@ -18,6 +20,7 @@ class QtUi : public forms::Ui {
 
  private:
   bool busy_ = false;
+  std::chrono::steady_clock::time_point last_events_{};
 };
 
 // A file dialog's filter as Qt writes it: "Planilhas|*.xls;*.xlsx|Todos|*.*" becomes

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "forms/numbers.h"
 #include "forms/utf8.h"
@@ -234,7 +235,20 @@ void Table::Refilter(int preferred) {
   }
 }
 
+void Table::ReleaseNotifications() {
+  if (held_ == 0 || --held_ > 0) return;
+  const std::array<bool, 3> pending = std::exchange(pending_, {});
+  for (const TableChange change :
+       {TableChange::Columns, TableChange::Rows, TableChange::CurrentRow}) {
+    if (pending[static_cast<std::size_t>(change)]) Notify(change);
+  }
+}
+
 void Table::Notify(TableChange change) const {
+  if (held_ > 0) {
+    pending_[static_cast<std::size_t>(change)] = true;
+    return;
+  }
   const auto observers = observers_;
   for (const auto& [id, observer] : observers) observer(change);
 }

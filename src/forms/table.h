@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,11 @@ class Table {
   int Subscribe(Observer observer);
   void Unsubscribe(int id);
 
+  // While held, the observers hear nothing; when the last hold ends they hear once of each kind
+  // of change there was, so that a long run of rows costs the views one refresh.
+  void HoldNotifications() { ++held_; }
+  void ReleaseNotifications();
+
  private:
   void CheckRow(int row) const;
   // The value as a cell of the column keeps it; throws as Set does.
@@ -102,6 +108,21 @@ class Table {
   Filter filter_;
   std::vector<std::pair<int, Observer>> observers_;
   int next_observer_ = 1;
+  int held_ = 0;
+  // The changes held back, by kind.
+  mutable std::array<bool, 3> pending_{};
+};
+
+// The table's notifications held for a scope, told on every way out.
+class HeldNotifications {
+ public:
+  explicit HeldNotifications(Table& table) : table_(table) { table_.HoldNotifications(); }
+  HeldNotifications(const HeldNotifications&) = delete;
+  HeldNotifications& operator=(const HeldNotifications&) = delete;
+  ~HeldNotifications() { table_.ReleaseNotifications(); }
+
+ private:
+  Table& table_;
 };
 
 }  // namespace forms

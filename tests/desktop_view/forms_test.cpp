@@ -109,6 +109,14 @@ TEST(DesktopForms, TheBatchGridShowsTheListsRowsUnderItsHeadings) {
   }
   EXPECT_EQ(qobject_cast<QLabel*>(view->WidgetOf(batch.Controls().eQtd))->text().toStdString(),
             "Qtd.: 3");
+  // A row added keeps the widths the clerk gave the columns, and the rows read hold their texts.
+  auto* table = qobject_cast<QTableView*>(view->WidgetOf(batch.Controls().DBGrid1));
+  table->setColumnWidth(column("Código"), 217);
+  list.Set(list.AppendRow(), "Codigo", 1000999.0);
+  ASSERT_EQ(model.rowCount(), std::ssize(rows) + 1);
+  EXPECT_EQ(table->columnWidth(column("Código")), 217);
+  EXPECT_EQ(model.index(3, column("Código")).data().toString(), "1000999");
+  EXPECT_EQ(model.index(0, column("Código")).data().toString(), "1000001");
   EXPECT_TRUE(view->WidgetOf(batch.Controls().Panel2)->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), view->WidgetOf(batch.Controls().eCodigo));
   EXPECT_TRUE(view->Root().grab().toImage().save(

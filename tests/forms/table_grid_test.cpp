@@ -113,6 +113,27 @@ TEST_F(TableTest, GridShowsVisibleColumnsAndFollowsTheTable) {
   EXPECT_EQ(table->CurrentRow(), 0);
 }
 
+TEST_F(TableTest, HeldNotificationsAreToldOnceOfEachKindWhenTheLastHoldEnds) {
+  std::vector<TableChange> heard;
+  const int id = table->Subscribe([&heard](TableChange change) { heard.push_back(change); });
+  {
+    const HeldNotifications outer(*table);
+    {
+      const HeldNotifications inner(*table);
+      AddRow(10, "x", 2.0);
+      AddRow(11, "y", 3.0);
+    }
+    table->SetCurrentRow(0);
+    EXPECT_EQ(heard, std::vector<TableChange>{}) << "while a hold lasts";
+  }
+  EXPECT_EQ(heard, (std::vector<TableChange>{TableChange::Rows, TableChange::CurrentRow}));
+  heard.clear();
+  { const HeldNotifications nothing_changes(*table); }
+  table->Set(1, "Produto", std::string("z"));
+  EXPECT_EQ(heard, std::vector<TableChange>{TableChange::Rows}) << "told at once again";
+  table->Unsubscribe(id);
+}
+
 TEST_F(TableTest, UsersSelectRowsAndEditCells) {
   Form form("TFrmLote");
   std::vector<std::string> errors;
