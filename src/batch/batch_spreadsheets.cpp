@@ -123,10 +123,12 @@ void TFrmLote::ReadSheet(const Worksheet& sheet) {
   for (int row = Layout.Cabecalho + 1;; ++row) {
     std::int64_t code = 0;
     SheetImport::Outcome outcome{};
-    bool goes_on = false;
+    bool has_code = false;
     try {
-      outcome = import.ProcessRow(row, *list_, code);
-      goes_on = import.HasCode(row);
+      // The first row without a code ends the sheet; looked up, it would only report a code 0
+      // not found.
+      has_code = import.HasCode(row);
+      if (has_code) outcome = import.ProcessRow(row, *list_, code);
     } catch (const std::exception& error) {
       std::throw_with_nested(std::runtime_error(std::string("Erro: ") + error.what()));
     }
@@ -135,7 +137,7 @@ void TFrmLote::ReadSheet(const Worksheet& sheet) {
     }
     progress.RowRead(row);
     ui.ProcessMessages();
-    if (!goes_on) break;
+    if (!has_code) break;
   }
 }
 

@@ -238,6 +238,22 @@ TEST_F(SpreadsheetImportTest, AWorkbookOrSheetThatCannotBeReadLeavesTheListAsItW
   }
 }
 
+TEST_F(SpreadsheetImportTest, ASheetWhoseFirstRowHasNoCodeEmptiesTheList) {
+  WriteLayout(
+      "[LINHA]\nCabecalho=2\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n"
+      "[NORMAL]\nPreco1=C\nRegraPrecoCalculo=1\n");
+  const auto sheet = WriteSheet("vazia.xlsx", {{T("Lista de maio")},
+                                               {T("Código"), T("Loja"), T("Preço")},
+                                               {T(" "), T("MIRAVE"), 150.0},
+                                               {1000002.0, T("MIRAVE"), 150.0}});
+  const std::string out =
+      Import(sheet, "click Button8\ntype eCodigo 1000001\nkey Enter\n", "state btCalcular\n");
+  EXPECT_EQ(StoredList()->RowCount(), 0);
+  EXPECT_THAT(out, HasSubstr("btCalcular: disabled"));
+  // A row without a code is no code 0 to look for.
+  EXPECT_THAT(out, Not(HasSubstr("não encontrado")));
+}
+
 TEST_F(SpreadsheetImportTest, LeavingTheLayoutOrTheFileDialogChangesNothing) {
   WriteLayout("[LINHA]\nCabecalho=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n[NORMAL]\nPreco1=C\n");
   const auto sheet = WriteSheet("boa.xlsx", {{T("Código")}, {1000002.0, T("MIRAVE"), 150.0}});
