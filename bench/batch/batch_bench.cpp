@@ -29,6 +29,7 @@
 #include "forms/table.h"
 #include "forms/user_input.h"
 #include "main_window_driver.h"
+#include "memory.h"
 #include "recording.h"
 #include "window/library_state.h"
 
@@ -127,30 +128,6 @@ std::shared_ptr<forms::Table> ImportedRows(const std::vector<ListedProduct>& pro
     list->Set(row, "Obs", std::string("-"));
   }
   return list;
-}
-
-// The resident memory of the process and its peak since the last reset, in KiB.
-struct Resident {
-  double now = -1;
-  double peak = -1;
-};
-
-Resident ReadResident() {
-  Resident resident;
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) resident.now = std::stod(line.substr(6));
-    if (line.starts_with("VmHWM:")) resident.peak = std::stod(line.substr(6));
-  }
-  return resident;
-}
-
-// Makes the peak start again from the memory now resident; false where the kernel cannot.
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
 }
 
 // The main window on the working copy of the store, with its host and list folders.
@@ -358,11 +335,11 @@ void BatchMemory(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     b.RestoreUnderWindow();
-    if (!ResetPeak()) {
+    if (!bench::ResetPeak()) {
       state.SkipWithError("the peak of the resident memory cannot be reset");
       return;
     }
-    const Resident before = ReadResident();
+    const bench::Resident before = bench::ReadResident();
     state.ResumeTiming();
     const RunOutcome outcome = RunList(b, *rows, Mode::Calculate);
     state.PauseTiming();
@@ -370,7 +347,7 @@ void BatchMemory(benchmark::State& state) {
       state.SkipWithError(outcome.fault.c_str());
       return;
     }
-    extra_mib = std::max(extra_mib, (ReadResident().peak - before.now) / 1024);
+    extra_mib = std::max(extra_mib, (bench::ReadResident().peak - before.now) / 1024);
     state.ResumeTiming();
   }
   state.counters["rows"] = kRows;

@@ -8,7 +8,6 @@
 // should need less than 150 MiB beyond what the process held before it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -40,6 +39,7 @@
 #include "forms/table.h"
 #include "forms/user_input.h"
 #include "main_window_driver.h"
+#include "memory.h"
 #include "recording.h"
 #include "window/library_state.h"
 
@@ -246,33 +246,6 @@ const fs::path& SheetFile() {
   return path;
 }
 
-// The resident memory of the process and its peak since the last reset, in KiB.
-struct Resident {
-  double now = -1;
-  double peak = -1;
-};
-
-Resident ReadResident() {
-  Resident resident;
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) resident.now = std::stod(line.substr(6));
-    if (line.starts_with("VmHWM:")) resident.peak = std::stod(line.substr(6));
-  }
-  return resident;
-}
-
-// Makes the peak start again from the memory now resident; false where the kernel cannot.
-// The memory the allocator kept from earlier work goes back first, so that the import cannot
-// reuse it unseen.
-bool ResetPeak() {
-  ::malloc_trim(0);
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
-}
-
 // The main window on the prepared store, with the sheet's layout in its host folder.
 struct Bench {
   const Store& store;
@@ -349,12 +322,12 @@ ImportOutcome ImportSheet(Bench& b, bench::Recording* recording) {
     });
     ui.QueueOpenFile(SheetFile().string());
     if (recording != nullptr) recording->Start(connection);
-    const bool reset = ResetPeak();
-    const Resident before = ReadResident();
+    const bool reset = bench::ResetPeak();
+    const bench::Resident before = bench::ReadResident();
     const Clock::time_point start = Clock::now();
     forms::UserClick(c.Button1);
     outcome.time = Clock::now() - start;
-    if (reset) outcome.extra_mib = (ReadResident().peak - before.now) / 1024;
+    if (reset) outcome.extra_mib = (bench::ReadResident().peak - before.now) / 1024;
     if (recording != nullptr) recording->Stop(connection);
     // The sixth price is the sheet's only where the layout kept every price of the table.
     const forms::Table& list = lote->List();
