@@ -7,8 +7,6 @@
 // commits, so the commits are the statements of a run in which none failed. Both sides start
 // from the same copy of the store, with a cold database cache.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +23,7 @@
 
 #include "batch/batch_window.h"
 #include "batch/list_record.h"
+#include "bench_databases.h"
 #include "db/installation.h"
 #include "forms/table.h"
 #include "forms/user_input.h"
@@ -62,14 +61,6 @@ struct Store {
   std::vector<ListedProduct> products;
 };
 
-// Writes what the page cache holds of the file to the disk.
-void FlushToDisk(const std::string& path) {
-  const int file = ::open(path.c_str(), O_RDONLY);
-  const bool flushed = file >= 0 && ::fsync(file) == 0;
-  if (file >= 0) ::close(file);
-  if (!flushed) throw std::runtime_error("cannot flush " + path);
-}
-
 // A tenth above a stored price, in cents.
 double Raised(double price) { return std::round(price * 110) / 100; }
 
@@ -104,7 +95,7 @@ const Store& PreparedStore() {
     std::shuffle(prepared.products.begin(), prepared.products.end(), random);
     prepared.products.resize(std::min<std::size_t>(prepared.products.size(), kRows));
     connection.Close();
-    FlushToDisk(prepared.base);
+    bench::FlushToDisk(prepared.base);
     return prepared;
   }();
   return store;
@@ -161,7 +152,7 @@ struct Bench {
   // before a run begins: else the run's first forced write would also wait for the whole copy.
   void Restore() const {
     fs::copy_file(store.base, work, fs::copy_options::overwrite_existing);
-    FlushToDisk(work);
+    bench::FlushToDisk(work);
   }
   // Restores the working copy under the window, which opens it again.
   void RestoreUnderWindow() const {

@@ -1,5 +1,8 @@
 #include "bench_databases.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +109,13 @@ BenchDatabases PrepareDatabases(const fs::path& folder, int products, const std:
       .support =
           Prepared(folder, "support-", stamp, Replaced(ReadFile(kFillSupport), "{user}", user)),
   };
+}
+
+void FlushToDisk(const std::string& path) {
+  const int file = ::open(path.c_str(), O_RDONLY);
+  const bool flushed = file >= 0 && ::fsync(file) == 0;
+  if (file >= 0) ::close(file);
+  if (!flushed) throw std::runtime_error("cannot flush " + path);
 }
 
 }  // namespace bench

@@ -21,4 +21,8 @@ std::filesystem::path DataFolder();
 BenchDatabases PrepareDatabases(const std::filesystem::path& folder, int products,
                                 const std::string& user);
 
+// Writes what the page cache holds of the file to the disk, so that a copy made before a
+// measure costs the measure nothing; std::runtime_error when it cannot.
+void FlushToDisk(const std::string& path);
+
 }  // namespace bench

@@ -7,8 +7,6 @@
 // Each should add at most a fifth to the work done directly (ratio <= 1.2), and the import
 // should need less than 150 MiB beyond what the process held before it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -35,6 +33,7 @@
 #include "batch/office.h"
 #include "batch/spreadsheet.h"
 #include "batch/workbook_writer.h"
+#include "bench_databases.h"
 #include "db/installation.h"
 #include "forms/table.h"
 #include "forms/user_input.h"
@@ -67,14 +66,6 @@ struct Store {
   std::string path;
   std::vector<std::int64_t> families;
 };
-
-// Writes what the page cache holds of the file to the disk.
-void FlushToDisk(const std::string& path) {
-  const int file = ::open(path.c_str(), O_RDONLY);
-  const bool flushed = file >= 0 && ::fsync(file) == 0;
-  if (file >= 0) ::close(file);
-  if (!flushed) throw std::runtime_error("cannot flush " + path);
-}
 
 // A copy of the generated store in which every tenth normal product has a version in each
 // promotional table: the generated store gives all five to one product in a hundred only. The
@@ -115,7 +106,7 @@ const Store& PreparedStore() {
     std::mt19937_64 random(20261224);
     std::shuffle(prepared.families.begin(), prepared.families.end(), random);
     connection.Close();
-    FlushToDisk(prepared.path);
+    bench::FlushToDisk(prepared.path);
     return prepared;
   }();
   return store;

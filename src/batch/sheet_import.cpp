@@ -127,8 +127,9 @@ std::string SheetImport::TextOf(const std::string& column, int row) const {
 bool SheetImport::HasCode(int row) const { return !Trimmed(TextOf(layout_.Codigo, row)).empty(); }
 
 SheetImport::Outcome SheetImport::ProcessRow(int row, forms::Table& list, std::int64_t& code) {
-  const std::string code_text = TextOf(layout_.Codigo, row);
-  code = Trimmed(code_text).empty() ? 0 : CellInteger(*CellOf(layout_.Codigo, row));
+  // A code cell of blanks is as empty as one without a value.
+  const std::optional<CellValue> code_cell = CellOf(layout_.Codigo, row);
+  code = !code_cell || Trimmed(CellText(*code_cell)).empty() ? 0 : CellInteger(*code_cell);
   const std::string store = TrimmedUpper(TextOf(layout_.Empresa, row));
   if (store != options_.store_key) return Outcome::OtherStore;
 
