@@ -3,24 +3,74 @@
 #include <stdexcept>
 #include <utility>
 
+#include "db/connection_impl.h"
 #include "db/firebird.h"
-#include "db/statement.h"
 
 namespace db {
 
 using namespace Firebird;
 
-struct Connection::Impl {
-  std::string path;
-  std::string user;
-  std::string password;
-  IAttachment* attachment = nullptr;
-  ConnectionObserver observer;
+namespace {
 
-  void Tell(const ConnectionEvent& event) const {
-    if (observer) observer(event);
+// A statement in a transaction of its own.
+fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
+                             const Params& params) {
+  ITransaction* transaction =
+      fb::Translated([&] {
+        fb::Status status;
+        return attachment.Start(status, fb::OneStatementParameters());
+      });
+  fb::StatementResult result;
+  try {
+    result = attachment.Run(transaction, sql, params);
+  } catch (...) {
+    fb::RollbackQuietly(transaction);
+    throw;
   }
-};
+  fb::Commit(transaction);
+  return result;
+}
+
+const std::vector<unsigned char>& ReadParameters() {
+  static const std::vector<unsigned char> parameters = {
+      isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+  return parameters;
+}
+
+}  // namespace
+
+Connection::Impl::~Impl() {
+  for (const OpenRead& read : shared_reads) fb::RollbackQuietly(read.transaction);
+}
+
+fb::Attachment& Connection::Impl::Current() const {
+  if (!attachment) throw fb::NotOpenError();
+  return *attachment;
+}
+
+ITransaction* Connection::Impl::SharedRead() {
+  for (const OpenRead& read : shared_reads) {
+    if (read.attachment == attachment) return read.transaction;
+  }
+  ITransaction* transaction = fb::Translated([&] {
+    fb::Status status;
+    return attachment->Start(status, ReadParameters());
+  });
+  shared_reads.push_back({attachment, transaction});
+  return transaction;
+}
+
+void Connection::Impl::EndSharedReads() noexcept {
+  std::vector<OpenRead> ending;
+  ending.swap(shared_reads);
+  for (const OpenRead& read : ending) {
+    // Nothing was written: a commit that fails loses nothing.
+    try {
+      fb::Commit(read.transaction);
+    } catch (const DatabaseError&) {
+    }
+  }
+}
 
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
 
@@ -54,39 +104,50 @@ const std::string& Connection::UserName() const { return impl_->user; }
 
 void Connection::Open() {
   if (IsOpen()) return;
-  impl_->attachment = fb::Translated([&] {
-    fb::Status status;
-    fb::AttachParameters parameters(status, impl_->path, impl_->user, impl_->password);
-    return fb::Provider()->attachDatabase(status.get(), impl_->path.c_str(),
-                                          parameters.size(status), parameters.data(status));
-  });
+  const fb::AttachmentKey key{impl_->path, impl_->user, impl_->password};
+  std::shared_ptr<fb::Attachment> attachment = impl_->pool.Take(key);
+  if (attachment && !attachment->Alive()) attachment.reset();
+  if (attachment) attachment->ForgetPrepared(impl_->prepared_generation);
+  impl_->attachment = attachment ? std::move(attachment) : fb::Attachment::Open(key);
   impl_->Tell({.kind = ConnectionEvent::Kind::Open, .path = impl_->path});
 }
 
 void Connection::Close() noexcept {
-  IAttachment* attachment = std::exchange(impl_->attachment, nullptr);
-  if (attachment == nullptr) return;
-  CheckStatusWrapper status(fb::Master()->getStatus());
-  attachment->detach(&status);
-  if (status.getState() & IStatus::STATE_ERRORS) attachment->release();
-  status.dispose();
+  std::shared_ptr<fb::Attachment> attachment = std::move(impl_->attachment);
+  if (!attachment) return;
+  impl_->pool.Park(std::move(attachment));
   impl_->Tell({.kind = ConnectionEvent::Kind::Close});
 }
 
 bool Connection::IsOpen() const { return impl_->attachment != nullptr; }
 
+void Connection::SetIdleTime(std::chrono::milliseconds idle) { impl_->pool.SetIdleTime(idle); }
+
+void Connection::ReleaseIdle() noexcept { impl_->pool.ReleaseIdle(); }
+
+void Connection::ForgetPrepared() {
+  ++impl_->prepared_generation;
+  if (impl_->attachment) impl_->attachment->ForgetPrepared(impl_->prepared_generation);
+}
+
+std::size_t Connection::IdleAttachments() const { return impl_->pool.Parked(); }
+
 void Connection::SetObserver(ConnectionObserver observer) { impl_->observer = std::move(observer); }
 
 Rows Connection::Query(std::string_view sql, const Params& params) {
-  if (!IsOpen()) throw fb::NotOpenError();
+  fb::Attachment& attachment = impl_->Current();
   impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
-  return fb::Run(impl_->attachment, sql, params).rows;
+  if (impl_->read_scopes > 0) {
+    ITransaction* reads = impl_->SharedRead();
+    if (attachment.IsSelect(reads, sql)) return attachment.Run(reads, sql, params).rows;
+  }
+  return RunAlone(attachment, sql, params).rows;
 }
 
 std::uint64_t Connection::Execute(std::string_view sql, const Params& params) {
-  if (!IsOpen()) throw fb::NotOpenError();
+  fb::Attachment& attachment = impl_->Current();
   impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
-  return fb::Run(impl_->attachment, sql, params).affected;
+  return RunAlone(attachment, sql, params).affected;
 }
 
 void CreateDatabase(const std::string& path, const std::string& user, const std::string& password) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/executor.h"
 #include "db/rows.h"
 #include "db/value.h"
 
@@ -31,17 +33,23 @@ using ConnectionObserver = std::function<void(const ConnectionEvent&)>;
 // (UTF8) and dialect (3) travel in the attachment's parameter block; the password is kept in memory
 // only and never shown.
 //
-// Statements are written with named parameters (`:Codigo`, see named_parameters.h); each
-// runs in a transaction of its own (read committed, record version, wait) that commits as
-// soon as the statement succeeds and rolls back when it fails. Firebird's failures throw
-// DatabaseError; naming a parameter the statement does not have, or the same one twice,
-// throws std::invalid_argument before anything reaches the database.
+// A statement run by the connection itself runs in a transaction of its own (read committed,
+// record version, wait) that commits as soon as the statement succeeds and rolls back when it
+// fails, or shares the reads of a SharedReads scope; several statements that must succeed or
+// fail together run in a Transaction (transaction.h). Statements stay prepared on their
+// attachment until ForgetPrepared.
+//
+// Closing the connection keeps its attachment aside for the idle time: opening it again on the
+// same database as the same user takes that attachment back (after a round trip that shows it
+// still answers) instead of attaching anew. An attachment idle for longer is detached, so that
+// another program can open an embedded file; with an idle time of zero, the default, Close
+// detaches at once.
 //
 // Connections move but do not copy; a moved-from one may only be destroyed or assigned.
-class Connection {
+class Connection final : public Executor {
  public:
   Connection();
-  ~Connection();
+  ~Connection() override;
   Connection(Connection&&) noexcept;
   Connection& operator=(Connection&&) noexcept;
 
@@ -53,22 +61,31 @@ class Connection {
 
   // Open does nothing when the connection is open already.
   void Open();
-  // Detaches; a link that fails to detach (a server gone) is dropped all the same, as every
-  // statement has ended its transaction by then.
+  // Leaves the database: its attachment is kept for the idle time, or detached; a link that
+  // fails to detach (a server gone) is dropped all the same.
   void Close() noexcept;
   bool IsOpen() const;
+
+  // How long an attachment the connection has left stays attached.
+  void SetIdleTime(std::chrono::milliseconds idle);
+  // Detaches now every attachment left that no transaction holds, as when the window closes.
+  void ReleaseIdle() noexcept;
+  // Statements are prepared anew from now on, on every attachment: one prepared earlier runs
+  // as the tables and triggers stood then.
+  void ForgetPrepared();
+  // The attachments left and not yet detached.
+  std::size_t IdleAttachments() const;
 
   // Replaces the observer; an empty one stops the telling. It moves with the connection and is
   // told of the close in the destructor too.
   void SetObserver(ConnectionObserver observer);
 
-  // Runs a statement and returns its rows: all rows of a select, the single row of outputs
-  // of EXECUTE PROCEDURE or RETURNING, none otherwise.
-  Rows Query(std::string_view sql, const Params& params = {});
-  // Runs a statement and returns the number of rows it changed.
-  std::uint64_t Execute(std::string_view sql, const Params& params = {});
+  Rows Query(std::string_view sql, const Params& params = {}) override;
+  std::uint64_t Execute(std::string_view sql, const Params& params = {}) override;
 
  private:
+  friend class Transaction;
+  friend class SharedReads;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+// Private to db/: what a connection holds, shared with its transactions and read scopes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/attachment.h"
+#include "db/attachment_pool.h"
+#include "db/connection.h"
+
+namespace db {
+
+struct Connection::Impl {
+  std::string path;
+  std::string user;
+  std::string password;
+  std::shared_ptr<fb::Attachment> attachment;
+  ConnectionObserver observer;
+  // Raised by ForgetPrepared; an attachment taken back prepares anew when it is behind.
+  int prepared_generation = 0;
+
+  // The open read scopes, and the read-only transaction each database has in them.
+  struct OpenRead {
+    std::shared_ptr<fb::Attachment> attachment;
+    Firebird::ITransaction* transaction;
+  };
+  int read_scopes = 0;
+  std::vector<OpenRead> shared_reads;
+
+  // Declared last: its attachments go first, while the rest is still here.
+  fb::AttachmentPool pool;
+
+  ~Impl();
+
+  void Tell(const ConnectionEvent& event) const {
+    if (observer) observer(event);
+  }
+  // The attachment of the open connection; DatabaseError when it is closed.
+  fb::Attachment& Current() const;
+  // The read-only transaction of the current database in the open read scopes.
+  Firebird::ITransaction* SharedRead();
+  // Commits the reads of the scopes that end.
+  void EndSharedReads() noexcept;
+};
+
+}  // namespace db
