@@ -123,9 +123,8 @@ Attachment::Prepared& Attachment::Prepare(Status& status, ITransaction* transact
   const bool has_cursor = statement->getFlags(status.get()) & IStatement::FLAG_HAS_CURSOR;
   const bool select = statement->getType(status.get()) == isc_info_sql_stmt_select;
   OutputMessage output(status, statement.get());
-  auto prepared = std::make_unique<Prepared>(Prepared{std::move(statement),
-                                                      std::move(positional.names), has_cursor,
-                                                      select, std::move(output)});
+  auto prepared = std::make_unique<Prepared>(Prepared{
+      std::move(statement), std::move(positional.names), has_cursor, select, std::move(output)});
   return *prepared_.emplace(std::string(sql), std::move(prepared)).first->second;
 }
 

@@ -31,8 +31,9 @@ struct StatementResult {
 };
 
 // Statements stay prepared on the attachment: a Firebird statement is prepared once and runs
-// in any transaction of its attachment, as the metadata stood when it was prepared. The cache is bounded; when full it is
-// emptied, as the statements of one window are few and the same ones come back.
+// in any transaction of its attachment, as the metadata stood when it was prepared. The cache is
+// bounded; when full it is emptied, as the statements of one window are few and the same ones come
+// back.
 class Attachment {
  public:
   static std::shared_ptr<Attachment> Open(const AttachmentKey& key);

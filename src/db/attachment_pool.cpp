@@ -28,8 +28,9 @@ void AttachmentPool::SetIdleTime(std::chrono::milliseconds idle) {
 
 std::shared_ptr<Attachment> AttachmentPool::Take(const AttachmentKey& key) {
   const std::lock_guard lock(mutex_);
-  const auto found = std::find_if(parked_.begin(), parked_.end(),
-                                  [&](const Entry& entry) { return entry.attachment->Key() == key; });
+  const auto found = std::find_if(parked_.begin(), parked_.end(), [&](const Entry& entry) {
+    return entry.attachment->Key() == key;
+  });
   if (found == parked_.end()) return nullptr;
   std::shared_ptr<Attachment> attachment = std::move(found->attachment);
   parked_.erase(found);
@@ -83,9 +84,9 @@ void AttachmentPool::Reap(std::stop_token stop) {
       if (parked_.empty()) {
         wake_.wait(lock, stop, [this] { return !parked_.empty(); });
       } else {
-        const auto oldest = std::min_element(
-            parked_.begin(), parked_.end(),
-            [](const Entry& a, const Entry& b) { return a.since < b.since; });
+        const auto oldest =
+            std::min_element(parked_.begin(), parked_.end(),
+                             [](const Entry& a, const Entry& b) { return a.since < b.since; });
         const auto wait = idle_.count() == 0 ? kRecheck : idle_;
         wake_.wait_until(lock, stop, oldest->since + wait,
                          [this] { return std::exchange(changed_, false); });

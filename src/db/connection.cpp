@@ -15,11 +15,10 @@ namespace {
 // A statement in a transaction of its own.
 fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
                              const Params& params) {
-  ITransaction* transaction =
-      fb::Translated([&] {
-        fb::Status status;
-        return attachment.Start(status, fb::OneStatementParameters());
-      });
+  ITransaction* transaction = fb::Translated([&] {
+    fb::Status status;
+    return attachment.Start(status, fb::OneStatementParameters());
+  });
   fb::StatementResult result;
   try {
     result = attachment.Run(transaction, sql, params);

@@ -186,9 +186,7 @@ TEST_F(TransactionTest, TheReadsOfAScopeShareOneReadOnlyTransactionPerDatabase) 
   db::Connection connection = Connect(path);
   db::Connection other = Connect(path);
   const auto transaction_id = [&connection] {
-    return connection.Query("select current_transaction as id from rdb$database")
-        .at(0)
-        .Int64("id");
+    return connection.Query("select current_transaction as id from rdb$database").at(0).Int64("id");
   };
   const auto read_only = [&connection] {
     return connection
