@@ -2,6 +2,7 @@
 
 #include "db/installation.h"
 #include "db/store_directory.h"
+#include "db/transaction.h"
 #include "window/change_log.h"
 #include "window/error_log.h"
 #include "window/library_state.h"
@@ -28,6 +29,7 @@ TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrin
              .memories = Memories,
              .standard_prices = Shared().StandardPrices,
              .ui = ui} {
+  AIBKOA.SetIdleTime(kIdleAttachmentTime);
   OnError = [this](std::exception_ptr error) { ReportError(error); };
   SetKeyPreview(true);
   OnKeyDown = [this](forms::KeyEvent& event) { OnKey(event); };
@@ -53,6 +55,9 @@ TFormPrincipal::~TFormPrincipal() = default;
 
 void TFormPrincipal::FormActivate() {
   LibraryState& shared = Shared();
+  // A table or trigger the host changed since the last activation applies from this one on.
+  AIBKOA.ForgetPrepared();
+  const db::SharedReads reads(AIBKOA);
   db::ReadDatabasePaths(db::HostFolder(), shared.Paths);
   shared.StandardPrices =
       db::LoadStandardPrices(AIBKOA, shared.Paths.support, shared.HomeDatabasePath);
@@ -66,7 +71,11 @@ void TFormPrincipal::FormActivate() {
   WriteTableRows = false;
 }
 
-void TFormPrincipal::FormClose() { AIBKOA.Close(); }
+// Every database the window has left is free for other programs once the window is gone.
+void TFormPrincipal::FormClose() {
+  AIBKOA.Close();
+  AIBKOA.ReleaseIdle();
+}
 
 void TFormPrincipal::ConnectStore() {
   const forms::ComboBox& stores = sections_.header.eLojas;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +12,12 @@
 #include "window/main_controls.h"
 
 namespace window {
+
+// How long a database the window has left keeps its attachment: long enough that a load's
+// switches to the head store and the footer's store, the general footer's ten stores and the
+// clerk's next product find theirs open, short enough that an embedded file is free for
+// another program a few seconds after the window has left it.
+inline constexpr std::chrono::seconds kIdleAttachmentTime{5};
 
 // What the subsystems attach to the main window when it is created; each runs at its place in
 // the window's own workflow and may stay empty.

@@ -10,6 +10,7 @@
 
 #include "db/store_directory.h"
 #include "db/temporary_switch.h"
+#include "db/transaction.h"
 #include "forms/dates.h"
 #include "forms/numbers.h"
 #include "forms/ui.h"
@@ -198,6 +199,7 @@ void ClearFooter(window::TFormPrincipal& window) {
 void FillFooter(window::TFormPrincipal& window) {
   forms::BusyCursor busy(window.UserInterface());
   db::Connection& connection = window.AIBKOA;
+  const db::SharedReads reads(connection);
   const std::string home = connection.Path();
   ClearFooter(window);
 

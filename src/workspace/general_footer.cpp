@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "db/store_directory.h"
+#include "db/transaction.h"
 #include "forms/ui.h"
 #include "window/main_window.h"
 #include "workspace/footer.h"
@@ -71,6 +72,7 @@ void ShowGeneralFooter(window::TFormPrincipal& window) {
   window::MainControls& c = window.Sections();
   if (TypedCode(window) == 0) return;
   forms::BusyCursor busy(window.UserInterface());
+  const db::SharedReads reads(window.AIBKOA);
   ClearFooter(window);
   forms::Panel& panel = c.footer.panCompras;
   panel.SetPosition(1, 2);

@@ -1,6 +1,7 @@
 #include "workspace/product_load.h"
 
 #include "db/store_directory.h"
+#include "db/transaction.h"
 #include "engine/pipeline.h"
 #include "engine/price_entry.h"
 #include "window/library_state.h"
@@ -122,6 +123,8 @@ void ProductLoadSequence(window::TFormPrincipal& window) {
     window.SetFocus(c.header.eCodigo);
     return;
   }
+  // Every read of the load, on each database it visits, in one read-only transaction there.
+  const db::SharedReads reads(window.AIBKOA);
   window.ProductLoadStarted();
   window.TableClicksEnabled = false;
   ResetPromotionalTables(window);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "db/installation.h"
 #include "support/files.h"
@@ -16,11 +17,6 @@ namespace {
 using testsupport::MainWindowTest;
 using testsupport::ReadFile;
 using testsupport::ScriptToken;
-
-// The attachment the connection holds: a new one after every reconnection.
-std::string Attachment(db::Connection& connection) {
-  return connection.Query("select current_connection as id from rdb$database")[0].Text("id");
-}
 
 class StoreSwitchingTest : public MainWindowTest {
  protected:
@@ -94,11 +90,16 @@ TEST_F(MainWindowTest, ALongPathIsReadWholeAndALongCommentStaysAComment) {
 TEST_F(StoreSwitchingTest, PickingTheStoreAlreadyConnectedKeepsTheConnection) {
   ASSERT_EQ(session.Run(Fill("callproc Cálculos {host} CAIXA x\nselect eLojas DUNEL\n")).status, 0);
   window::TFormPrincipal& main = session.Window();
-  const std::string before = Attachment(main.AIBKOA);
+  // The databases the connection is pointed at from here on, in order.
+  std::vector<std::string> opened;
+  main.AIBKOA.SetObserver([&opened](const db::ConnectionEvent& event) {
+    if (event.kind == db::ConnectionEvent::Kind::Open) opened.emplace_back(event.path);
+  });
   ASSERT_EQ(session.Run("select eLojas DUNEL\n").status, 0);
-  EXPECT_EQ(Attachment(main.AIBKOA), before);
+  EXPECT_TRUE(opened.empty());
   ASSERT_EQ(session.Run("select eLojas GBL-1\nselect eLojas DUNEL\n").status, 0);
-  EXPECT_NE(Attachment(main.AIBKOA), before);
+  EXPECT_EQ(opened, (std::vector<std::string>{gbl1, dunel}));
+  main.AIBKOA.SetObserver({});
 
   // A new window starts with the head store's key on the host's database; picking the head
   // store then changes nothing.

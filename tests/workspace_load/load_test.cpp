@@ -239,3 +239,53 @@ TEST_F(ConnectionAfterChainTest, AFailedHeadStoreReadReturnsToTheStore) {
 }
 
 }  // namespace
+
+// What a load costs the databases it visits: the attachments made and the transactions started
+// there, counted by the databases themselves.
+class LoadCostTest : public ChainTest {
+ protected:
+  // Every attachment to the database adds a row to attached.
+  void CountAttachments(const std::string& path) {
+    db::Connection connection = Connect(path);
+    connection.Execute("create table attached (moment timestamp)");
+    connection.Execute(
+        "create trigger count_attached on connect as begin "
+        "insert into attached (moment) values (current_timestamp); end");
+  }
+  std::int64_t Attachments(const std::string& path) {
+    return Connect(path).Query("select count(*) as n from attached").at(0).Int64("n");
+  }
+  // The number of the next transaction, read through an attachment of its own.
+  std::int64_t NextTransaction(const std::string& path) {
+    return Connect(path)
+        .Query("select mon$next_transaction as n from mon$database")
+        .at(0)
+        .Int64("n");
+  }
+};
+
+TEST_F(LoadCostTest, LoadsAgainAndAgainAttachEachDatabaseOnceAndReadInOneTransactionThere) {
+  head = NewHostDatabase("head");
+  SeedFamily("MIRAVE");
+  SeedFamily("DUNEL");
+  const std::string dunel = StorePath("DUNEL");
+  CountAttachments(head);
+  CountAttachments(dunel);
+  Start("DUNEL");
+  Run("select eLojas DUNEL\n");
+  ASSERT_EQ(OpenFile(session.Window().AIBKOA), dunel);
+  const std::int64_t head_before = Attachments(head);
+  const std::int64_t dunel_before = Attachments(dunel);
+  for (int i = 0; i < 3; ++i) Load("1000123");
+  // The measuring connections attach once each.
+  EXPECT_EQ(Attachments(head) - head_before, 1 + 1);
+  EXPECT_EQ(Attachments(dunel) - dunel_before, 1);
+
+  for (const std::string& path : {head, dunel}) {
+    SCOPED_TRACE(path);
+    const std::int64_t before = NextTransaction(path);
+    Load("1000123");
+    // The load's, then the counting attachment's and the reading statement's.
+    EXPECT_EQ(NextTransaction(path) - before, 1 + 2);
+  }
+}
