@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -144,6 +146,24 @@ TEST_F(ConnectionTest, ObserverIsToldOfEveryOpenCloseAndStatement) {
   quiet.Query("select 1 as one from rdb$database");
   quiet.Close();
   EXPECT_TRUE(told.empty());
+}
+
+// The embedded engine locks a file against other processes while this one has it attached.
+bool AnotherProgramOpens(const std::string& path) {
+  const std::string command = "echo 'select 1 from rdb$database;' | isql-fb -b -q -user SYSDBA '" +
+                              path + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST_F(ConnectionTest, AnotherProgramOpensAnEmbeddedFileOnceTheConnectionReleasesIt) {
+  const std::string path = NewEmptyDatabase();
+  db::Connection connection = Connect(path);
+  connection.SetIdleTime(std::chrono::minutes{10});
+  EXPECT_FALSE(AnotherProgramOpens(path));
+  connection.Close();
+  EXPECT_FALSE(AnotherProgramOpens(path)) << "the attachment is kept for the idle time";
+  connection.ReleaseIdle();
+  EXPECT_TRUE(AnotherProgramOpens(path));
 }
 
 }  // namespace
