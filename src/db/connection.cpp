@@ -106,8 +106,8 @@ void Connection::Open() {
   const fb::AttachmentKey key{impl_->path, impl_->user, impl_->password};
   std::shared_ptr<fb::Attachment> attachment = impl_->pool.Take(key);
   if (attachment && !attachment->Alive()) attachment.reset();
-  if (attachment) attachment->ForgetPrepared(impl_->prepared_generation);
   impl_->attachment = attachment ? std::move(attachment) : fb::Attachment::Open(key);
+  impl_->attachment->ForgetPrepared(impl_->prepared_generation);
   impl_->Tell({.kind = ConnectionEvent::Kind::Open, .path = impl_->path});
 }
 
