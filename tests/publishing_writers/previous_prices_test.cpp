@@ -17,10 +17,11 @@ class PreviousPricesTest : public testsupport::WritersTest {
  protected:
   void SetUp() override {
     WritersTest::SetUp();
-    // 3000000 with its 50.000 and 70.000 versions, and a product of its own.
+    // 3000000 with its 50.000 and 70.000 versions, and a product of its own, stored out of
+    // order.
     for (const Product& p :
-         {Product{3000000, 3000000, "N", 10}, Product{5000000, 3000000, "P5", 20},
-          Product{7000000, 3000000, "P7", 30}, Product{3000001, 3000001, "N", 40}}) {
+         {Product{7000000, 3000000, "P7", 30}, Product{3000000, 3000000, "N", 10},
+          Product{5000000, 3000000, "P5", 20}, Product{3000001, 3000001, "N", 40}}) {
       db::Params columns = {{"Codigo", p.code},           {"Codigo_Referencia", p.reference},
                             {"Tabela", p.mark},           {"Estoque_Atual", p.base + 7.5},
                             {"Custo_Saida", p.base / 2},  {"Custo_Filial", p.base / 4},
@@ -61,9 +62,20 @@ class PreviousPricesTest : public testsupport::WritersTest {
   }
 };
 
-TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersions) {
-  publishing::ArchivePreviousPrices(Main(), 3000000);
-  EXPECT_EQ(Main().Sections().status.Panel1.Caption(), "Salvando preço anterior");
+TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersionsInTheOrderOfTheirCodes) {
+  std::vector<db::Value> archived;
+  Store().SetObserver([&archived](const db::ConnectionEvent& event) {
+    if (event.kind != db::ConnectionEvent::Kind::Statement ||
+        !event.sql.starts_with("Update or Insert into preco_anterior")) {
+      return;
+    }
+    for (const db::Param& param : event.params) {
+      if (param.name == "codigo_promocional") archived.push_back(param.value);
+    }
+  });
+  publishing::ArchivePreviousPrices(Store(), 3000000);
+  Store().SetObserver({});
+  EXPECT_EQ(archived, (std::vector<db::Value>{3000000, 5000000, 7000000}));
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 3u);
   ExpectCopy(rows[0], {3000000, 3000000, "N", 10});
@@ -72,7 +84,7 @@ TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersions) {
 }
 
 TEST_F(PreviousPricesTest, AVersionIsArchivedAlone) {
-  publishing::ArchivePreviousPrices(Main(), 5000000);
+  publishing::ArchivePreviousPrices(Store(), 5000000);
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 1u);
   ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
@@ -86,7 +98,7 @@ TEST_F(PreviousPricesTest, ArchivingAgainReplacesTheRowAndItsDate) {
         {"promocao_n", 3},
         {"preco1", 999.0},
         {"estoque", 1.0}});
-  publishing::ArchivePreviousPrices(Main(), 5000000);
+  publishing::ArchivePreviousPrices(Store(), 5000000);
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 1u);
   ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
