@@ -13,6 +13,16 @@
 
 namespace {
 
+// The pages the connection's attachment has fetched so far.
+std::int64_t PageFetches(db::Connection& connection) {
+  return connection
+      .Query(
+          "select i.mon$page_fetches as n from mon$attachments a join mon$io_stats i on "
+          "i.mon$stat_id = a.mon$stat_id where a.mon$attachment_id = current_connection")
+      .at(0)
+      .Int64("n");
+}
+
 class PreviousPricesTest : public testsupport::WritersTest {
  protected:
   void SetUp() override {
@@ -36,6 +46,14 @@ class PreviousPricesTest : public testsupport::WritersTest {
     const char* mark;
     double base;
   };
+  // The pages the archive of the family fetches.
+  std::int64_t ArchiveFetches() {
+    db::Connection connection = Connect(host);
+    publishing::ArchivePreviousPrices(connection, 3000000);
+    const std::int64_t warm = PageFetches(connection);
+    publishing::ArchivePreviousPrices(connection, 3000000);
+    return PageFetches(connection) - warm;
+  }
   db::Rows Archive() {
     db::Connection connection = Connect(host);
     return testsupport::ReadRows(connection, "preco_anterior", {}, {}, "codigo_promocional");
@@ -102,6 +120,27 @@ TEST_F(PreviousPricesTest, ArchivingAgainReplacesTheRowAndItsDate) {
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 1u);
   ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
+}
+
+TEST_F(PreviousPricesTest, AFamilyIsReadByItsReferenceWhateverTheNumberOfProducts) {
+  // Once before, so that both measures replace archived rows.
+  ArchiveFetches();
+  const std::int64_t few = ArchiveFetches();
+  {
+    db::Connection connection = Connect(host);
+    // 50,000 more products, 2000000 and up.
+    connection.Execute(
+        "insert into Produtos (Codigo, Codigo_Referencia) "
+        "with recursive d (x) as (select 0 from rdb$database union all "
+        "select x + 1 from d where x < 9), "
+        "n (c) as (select 2000000 + a.x * 10000 + b.x * 1000 + c.x * 100 + e.x * 10 + f.x "
+        "from d a, d b, d c, d e, d f where a.x < 5) "
+        "select c, c from n");
+  }
+  const std::int64_t many = ArchiveFetches();
+  // Walking the primary key in the codes' order would fetch its every page.
+  EXPECT_LT(many - few, 10) << few << " pages before, " << many << " after";
+  EXPECT_EQ(Archive().size(), 3u);
 }
 
 }  // namespace
