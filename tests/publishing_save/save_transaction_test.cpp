@@ -90,7 +90,7 @@ TEST_F(SaveTransactionTest, ASaveWhoseWriteFailsLeavesTheStoreAsItWasAndTheSheet
   EXPECT_TRUE(testsupport::ReadRows(store, "Tabela", "codigo in (1, 2)").empty());
 }
 
-TEST_F(SaveTransactionTest, AnotherStationSeesTheSaveAllAtOnce) {
+TEST_F(SaveTransactionTest, AnotherStationSeesTheSaveAllAtOnceAndNoClickComesInBetween) {
   Start("RODAFINA");
   Run("click chPrecoPadrao\n");
   Type();
@@ -108,8 +108,20 @@ TEST_F(SaveTransactionTest, AnotherStationSeesTheSaveAllAtOnce) {
       changed_at.emplace_back(error.what());
     }
   });
+  // While the transaction is open the status line lets no click or key in, which would write
+  // beside it and wait for its locks.
+  std::vector<std::string> statuses;
+  session.Ui().OnProcessMessages = [&] {
+    const std::string& status = session.Window().Sections().status.Panel1.Caption();
+    statuses.push_back(status + (session.Ui().UserInputBlocked() ? " (blocked)" : ""));
+  };
   Run("key F5\n");
+  session.Ui().OnProcessMessages = nullptr;
   connection.SetObserver({});
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{"Aguarde.... Gravando Produtos na loja RODAFINA (blocked)",
+                                      "Retirando as tabelas 90000 das Promoções (blocked)",
+                                      "Final de Gravação"}));
   // The CAT share, six rows and records, the 70.000 table row and the purge.
   EXPECT_GE(statements, 15);
   EXPECT_EQ(changed_at, std::vector<std::string>{});
