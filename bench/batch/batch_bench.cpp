@@ -3,9 +3,9 @@
 // the same statements run back to back on a plain connection, in the mode that calculates and
 // saves each product and in the mode that only writes the list's six prices, and the memory the
 // run needs. The run's own work should add at most a fifth to the database's (ratio <= 1.2), and
-// the run should need less than 50 MiB. Every statement runs in a transaction of its own that
-// commits, so the commits are the statements of a run in which none failed. Both sides start
-// from the same copy of the store, with a cold database cache.
+// the run should need less than 50 MiB. The run commits each row's statements, its load's reads
+// among them, together once; the plain connection commits each statement on its own. Both sides
+// start from the same copy of the store, with a cold database cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -307,8 +307,6 @@ void BatchRun(benchmark::State& state, Mode mode) {
   state.counters["statements_ms_per_row"] = Percentile(statements_ms, 0.5) / kRows;
   state.counters["ratio"] = Percentile(ratios, 0.5);
   state.counters["statements_per_row"] = statements / kRows;
-  // No statement of the run failed (every row was calculated), so each committed.
-  state.counters["commits_per_row"] = statements / kRows;
 }
 
 void BatchCalculate(benchmark::State& state) { BatchRun(state, Mode::Calculate); }

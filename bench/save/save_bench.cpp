@@ -1,8 +1,8 @@
 // The interactive save of a normal product with a version in each of the five promotional tables
 // (50.000 to 90.000), on a copy of a generated store: the window's save (F5) beside the same
 // statements run back to back on a plain connection. The window's own work should add at most a
-// fifth to the database's (ratio <= 1.2). Every statement of a save runs in a transaction of its
-// own that commits, so the commits are the statements that reached the database.
+// fifth to the database's (ratio <= 1.2). The save commits its statements together once; the
+// plain connection commits each on its own, which the save's one transaction spares it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,7 +144,6 @@ void ProductSave(benchmark::State& state) {
   std::vector<double> statements_ms;
   std::vector<double> after_load_ms;
   std::vector<double> statements;
-  std::vector<double> commits;
   std::size_t next = 0;
   bool failed = false;
 
@@ -205,10 +204,7 @@ void ProductSave(benchmark::State& state) {
     save_ms.push_back(Milliseconds(save_time));
     statements_ms.push_back(Milliseconds(replay_time));
     after_load_ms.push_back(Milliseconds(after_load_time));
-    const int told = recorded.Count(db::ConnectionEvent::Kind::Statement);
-    statements.push_back(told);
-    // The save ended with its beep and no box, so no statement failed and each committed.
-    commits.push_back(told);
+    statements.push_back(recorded.Count(db::ConnectionEvent::Kind::Statement));
     state.ResumeTiming();
   }
   window.reset();
@@ -227,7 +223,6 @@ void ProductSave(benchmark::State& state) {
   state.counters["after_load_ms"] = after_load;
   state.counters["ratio_after_load"] = save / after_load;
   state.counters["statements"] = Percentile(statements, 0.5);
-  state.counters["commits"] = Percentile(commits, 0.5);
 }
 BENCHMARK(ProductSave)
     ->ArgName("products")

@@ -12,6 +12,7 @@
 #include "batch/batch_window.h"
 #include "batch/list_file.h"
 #include "batch/list_record.h"
+#include "db/transaction.h"
 #include "forms/errors.h"
 #include "forms/ui.h"
 #include "publishing/flags.h"
@@ -59,10 +60,20 @@ class Run {
   void ProcessAll();
 
  private:
+  // What a row came to: done or not, or the import's mark kept; and whether it was saved.
+  struct Outcome {
+    std::optional<bool> done;
+    bool saved = false;
+  };
+
+  // A row's writes are all there or none: its marks, flags, quantity, archive, prices and
+  // save commit together when the row is done.
   void ProcessRow(int row);
-  bool CommonWrites(int row);
-  bool Calculate(int row);
-  bool PricesOnly(int row);
+  Outcome WriteRow(db::Transaction& writes, int row);
+  bool CommonWrites(db::Executor& writes, int row);
+  Outcome Calculate(db::Transaction& writes, int row);
+  bool PricesOnly(db::Executor& writes, int row);
+  void ArchivePreviousPrices(db::Executor& writes, std::int64_t code);
   void TypePrices(int row, bool calculated);
   // Gives the field the focus, so that leaving the previous one runs its rules, then the value.
   void Enter(forms::NumericEdit& field, std::optional<double> value);
@@ -102,24 +113,42 @@ void Run::ShowProgress(const std::string& what, std::int64_t code, int row) {
 void Run::ProcessRow(int row) {
   c_.status.eProgressBar.SetPosition(row + 1);
   window_.UserInterface().ProcessMessages();
-  bool done = CommonWrites(row);
+  db::Transaction writes(window_.AIBKOA, db::TransactionOptions::Writes());
+  Outcome outcome;
+  {
+    // The row's load runs on the connection and has to see what the row wrote before it (the
+    // quantity, the origin that the calculation follows).
+    const db::Enlistment row_statements(window_.AIBKOA, writes);
+    outcome = WriteRow(writes, row);
+  }
+  writes.Commit();
+  // Its follow-up reads the saved versions back.
+  if (outcome.saved) publishing::FinishSave(window_);
+  if (outcome.done) list_.Set(row, "Calculado", std::string(*outcome.done ? "SIM" : "NÃO"));
+}
+
+Run::Outcome Run::WriteRow(db::Transaction& writes, int row) {
+  const bool done = CommonWrites(writes, row);
   switch (mode_) {
     case Mode::Calculate:
       // A row the import marked as breaking a minimum price keeps its mark.
-      if (Text(row, "Calculado") == "NÃO") return;
-      done = Calculate(row);
-      break;
+      if (Text(row, "Calculado") == "NÃO") return {};
+      return Calculate(writes, row);
     case Mode::PricesOnly:
       // Whatever else was written, a row counts as done here when its prices were.
-      done = PricesOnly(row);
-      break;
+      return {.done = PricesOnly(writes, row)};
     case Mode::NoPrices:
       break;
   }
-  list_.Set(row, "Calculado", std::string(done ? "SIM" : "NÃO"));
+  return {.done = done};
 }
 
-bool Run::CommonWrites(int row) {
+void Run::ArchivePreviousPrices(db::Executor& writes, std::int64_t code) {
+  window_.ShowStatus("Salvando preço anterior");
+  publishing::ArchivePreviousPrices(writes, code);
+}
+
+bool Run::CommonWrites(db::Executor& writes, int row) {
   const std::int64_t code = Code(row, "Codigo");
   bool done = false;
   std::array<std::string, 6> flags;
@@ -127,7 +156,7 @@ bool Run::CommonWrites(int row) {
     flags[i] = Text(row, "Flag" + std::to_string(i + 1));
   const std::string abc = Text(row, "ABC");
   if (!(std::ranges::all_of(flags, &std::string::empty) && abc == "-")) {
-    publishing::WritePromotionFlags(window_, code, flags, abc);
+    publishing::WritePromotionFlags(writes, code, flags, abc);
     done = true;
   }
   std::array<std::string, 3> purchases;
@@ -136,28 +165,28 @@ bool Run::CommonWrites(int row) {
   }
   const std::string note = Text(row, "Obs");
   if (!(std::ranges::all_of(purchases, &std::string::empty) && note == "-")) {
-    publishing::WritePurchaseNotes(window_, code, purchases, note);
+    publishing::WritePurchaseNotes(writes, code, purchases, note);
     done = true;
   }
   if (!Text(row, "Origem").empty()) {
-    publishing::WriteOrigin(window_, code, static_cast<int>(Number(row, "Origem")));
+    publishing::WriteOrigin(writes, code, static_cast<int>(Number(row, "Origem")));
   }
   const std::string table = Text(row, "Tabela");
-  if (table == "N") publishing::DeleteTableRow(window_, code);
+  if (table == "N") publishing::DeleteTableRow(writes, code);
   bool no_prices = true;
   for (int i = 1; i <= 6; ++i)
     no_prices = no_prices && Number(row, "NovoPreco" + std::to_string(i)) == 0;
-  if (no_prices && table == "S") publishing::WriteBatchTableRow(window_, code, Code(row, "CodRef"));
+  if (no_prices && table == "S") publishing::WriteBatchTableRow(writes, code, Code(row, "CodRef"));
   if (const int quantity = QuantityOf(Text(row, "Quantidade")); quantity > 0) {
-    publishing::WriteUniformQuantity(window_, code, quantity);
+    publishing::WriteUniformQuantity(writes, code, quantity);
   }
   return done;
 }
 
-bool Run::Calculate(int row) {
+Run::Outcome Run::Calculate(db::Transaction& writes, int row) {
   const std::int64_t code = Code(row, "Codigo");
   ShowProgress("Calculando o código ", code, row);
-  if (!(Number(row, "NovoPreco1") > 0)) return false;
+  if (!(Number(row, "NovoPreco1") > 0)) return {.done = false};
 
   window::HeaderSection& header = c_.header;
   header.eCodigo.SetText(std::to_string(code));
@@ -168,7 +197,7 @@ bool Run::Calculate(int row) {
     window_.SetFocus(*field);
   }
   // A code the store no longer has would be saved under the previous product's header.
-  if (!window_.ProductLoaded) return false;
+  if (!window_.ProductLoaded) return {.done = false};
 
   if (const std::string quantity = Text(row, "Quantidade"); !quantity.empty()) {
     window::PromotionalSection& p = c_.promo;
@@ -185,15 +214,11 @@ bool Run::Calculate(int row) {
   const double profit = c_.results.eLucro.GetValue();
   list_.Set(row, "Lucro", profit);
   list_.Set(row, "CustoSaida", c_.results.eCusto.GetValue());
-  if (Text(row, "Tabela") == "S")
-    publishing::WriteBatchTableRow(window_, code, Code(row, "CodRef"));
-  if (!options_.negative_profit && !(profit > 0)) return false;
-  if (options_.save_previous && code == Code(row, "CodRef")) {
-    publishing::ArchivePreviousPrices(window_, code);
-  }
+  if (Text(row, "Tabela") == "S") publishing::WriteBatchTableRow(writes, code, Code(row, "CodRef"));
+  if (!options_.negative_profit && !(profit > 0)) return {.done = false};
+  if (options_.save_previous && code == Code(row, "CodRef")) ArchivePreviousPrices(writes, code);
   c_.buttons.btGravar.SetEnabled(true);
-  publishing::SaveCalculation(window_);
-  return true;
+  return {.done = true, .saved = publishing::SaveCalculation(window_, writes)};
 }
 
 void Run::Enter(forms::NumericEdit& field, std::optional<double> value) {
@@ -241,17 +266,15 @@ void Run::TypePrices(int row, bool calculated) {
   Enter(p.VlBalcao6, counter6);
 }
 
-bool Run::PricesOnly(int row) {
+bool Run::PricesOnly(db::Executor& writes, int row) {
   const std::int64_t code = Code(row, "Codigo");
   window_.WriteTableRows = false;
-  if (options_.save_previous && code == Code(row, "CodRef")) {
-    publishing::ArchivePreviousPrices(window_, code);
-  }
+  if (options_.save_previous && code == Code(row, "CodRef")) ArchivePreviousPrices(writes, code);
   ShowProgress("Definindo preços para o código ", code, row);
   const bool calculated = static_cast<int>(Number(row, "RegraPrecoCalculo")) == 0;
   if (calculated && Number(row, "NovoPreco1") > 0) {
-    window_.WriteTableRows =
-        publishing::DerivePricesFrom30Days(window_, code, Number(row, "NovoPreco1"));
+    window_.WriteTableRows = publishing::DerivePricesFrom30Days(
+        writes, code, Number(row, "NovoPreco1"), c_.header.eLojas.Text());
   } else if (!calculated) {
     std::array<double, 6> prices{};
     bool all_given = true;
@@ -261,10 +284,10 @@ bool Run::PricesOnly(int row) {
                                                    : Number(row, "Preco" + n);
       all_given = all_given && prices[i] > 0;
     }
-    if (all_given) window_.WriteTableRows = publishing::WriteSixPrices(window_, code, prices);
+    if (all_given) window_.WriteTableRows = publishing::WriteSixPrices(writes, code, prices);
   }
   if (window_.WriteTableRows && Text(row, "Tabela") == "S") {
-    publishing::WriteBatchTableRow(window_, code, Code(row, "CodRef"));
+    publishing::WriteBatchTableRow(writes, code, Code(row, "CodRef"));
   }
   return window_.WriteTableRows;
 }

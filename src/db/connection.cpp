@@ -71,6 +71,11 @@ void Connection::Impl::EndSharedReads() noexcept {
   }
 }
 
+Transaction* Connection::Impl::Enlisted() const {
+  const bool here = enlisted != nullptr && attachment.get() == enlisted_attachment;
+  return here && enlisted->Active() ? enlisted : nullptr;
+}
+
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
 
 Connection::~Connection() {
@@ -134,6 +139,7 @@ std::size_t Connection::IdleAttachments() const { return impl_->pool.Parked(); }
 void Connection::SetObserver(ConnectionObserver observer) { impl_->observer = std::move(observer); }
 
 Rows Connection::Query(std::string_view sql, const Params& params) {
+  if (Transaction* enlisted = impl_->Enlisted()) return enlisted->Query(sql, params);
   fb::Attachment& attachment = impl_->Current();
   impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
   if (impl_->read_scopes > 0) {
@@ -144,6 +150,7 @@ Rows Connection::Query(std::string_view sql, const Params& params) {
 }
 
 std::uint64_t Connection::Execute(std::string_view sql, const Params& params) {
+  if (Transaction* enlisted = impl_->Enlisted()) return enlisted->Execute(sql, params);
   fb::Attachment& attachment = impl_->Current();
   impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
   return RunAlone(attachment, sql, params).affected;

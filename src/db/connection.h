@@ -35,9 +35,9 @@ using ConnectionObserver = std::function<void(const ConnectionEvent&)>;
 //
 // A statement run by the connection itself runs in a transaction of its own (read committed,
 // record version, wait) that commits as soon as the statement succeeds and rolls back when it
-// fails, or shares the reads of a SharedReads scope; several statements that must succeed or
-// fail together run in a Transaction (transaction.h). Statements stay prepared on their
-// attachment until ForgetPrepared.
+// fails, shares the reads of a SharedReads scope, or joins the transaction of an Enlistment;
+// several statements that must succeed or fail together run in a Transaction (transaction.h).
+// Statements stay prepared on their attachment until ForgetPrepared.
 //
 // Closing the connection keeps its attachment aside for the idle time: opening it again on the
 // same database as the same user takes that attachment back (after a round trip that shows it
@@ -86,6 +86,7 @@ class Connection final : public Executor {
  private:
   friend class Transaction;
   friend class SharedReads;
+  friend class Enlistment;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -9,6 +9,7 @@
 #include "db/attachment.h"
 #include "db/attachment_pool.h"
 #include "db/connection.h"
+#include "db/transaction.h"
 
 namespace db {
 
@@ -29,6 +30,10 @@ struct Connection::Impl {
   int read_scopes = 0;
   std::vector<OpenRead> shared_reads;
 
+  // The transaction of an Enlistment, and the attachment it runs on.
+  Transaction* enlisted = nullptr;
+  const fb::Attachment* enlisted_attachment = nullptr;
+
   // Declared last: its attachments go first, while the rest is still here.
   fb::AttachmentPool pool;
 
@@ -43,6 +48,8 @@ struct Connection::Impl {
   Firebird::ITransaction* SharedRead();
   // Commits the reads of the scopes that end.
   void EndSharedReads() noexcept;
+  // The enlisted transaction when it is active and the connection is on its database.
+  Transaction* Enlisted() const;
 };
 
 }  // namespace db

@@ -104,4 +104,18 @@ SharedReads::~SharedReads() {
   if (--impl.read_scopes == 0) impl.EndSharedReads();
 }
 
+Enlistment::Enlistment(Connection& connection, Transaction& transaction)
+    : connection_(connection.impl_.get()) {
+  if (connection_->enlisted != nullptr) {
+    throw std::logic_error("the connection is enlisted in a transaction already");
+  }
+  connection_->enlisted = &transaction;
+  connection_->enlisted_attachment = transaction.state_->attachment.get();
+}
+
+Enlistment::~Enlistment() {
+  connection_->enlisted = nullptr;
+  connection_->enlisted_attachment = nullptr;
+}
+
 }  // namespace db

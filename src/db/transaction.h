@@ -5,11 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "db/connection.h"
 #include "db/executor.h"
 
 namespace db {
-
-class Connection;
 
 // How a transaction meets the others. Every transaction reads committed data with record
 // versions: it sees what others committed before each statement and is never held up by a
@@ -58,6 +57,7 @@ class Transaction final : public Executor {
   bool Active() const;
 
  private:
+  friend class Enlistment;
   struct State;
   std::unique_ptr<State> state_;
 };
@@ -76,6 +76,23 @@ class SharedReads {
 
  private:
   Connection& connection_;
+};
+
+// For the length of a scope, the statements the connection runs itself on the transaction's
+// database run in the transaction, while it is active, instead of in transactions of their own:
+// code that knows only the connection (a product's load in the middle of a batch row) reads
+// what the transaction has written so far, and what it writes stands or falls with the rest.
+// Statements on another database (the connection pointed elsewhere meanwhile) run as before.
+// Scopes do not nest (std::logic_error); the transaction must outlive the scope.
+class Enlistment {
+ public:
+  Enlistment(Connection& connection, Transaction& transaction);
+  ~Enlistment();
+  Enlistment(const Enlistment&) = delete;
+  Enlistment& operator=(const Enlistment&) = delete;
+
+ private:
+  Connection::Impl* connection_;
 };
 
 }  // namespace db

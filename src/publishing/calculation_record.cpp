@@ -5,10 +5,7 @@
 #include <string>
 
 #include "forms/numbers.h"
-#include "publishing/product_prices.h"
 #include "publishing/upsert.h"
-#include "window/library_state.h"
-#include "window/main_window.h"
 
 namespace publishing {
 namespace {
@@ -30,10 +27,6 @@ db::Timestamp LocalNow() {
          std::chrono::seconds(local.tm_sec) + fraction;
 }
 
-// What the record stores for quotes the product does not show.
-constexpr std::chrono::year_month_day kNoQuoteDate{std::chrono::year(1900), std::chrono::January,
-                                                   std::chrono::day(1)};
-
 double Profit(const VersionPrices& prices) {
   const double cash = prices.terms[0];
   if (cash == 0) return 0;
@@ -42,30 +35,25 @@ double Profit(const VersionPrices& prices) {
 
 }  // namespace
 
-void WriteCalculationRecord(window::TFormPrincipal& window, std::int64_t code,
-                            std::string_view table_key, const VersionPrices& prices) {
+void WriteCalculationRecord(db::Executor& executor, std::int64_t code, const CalculationRecord& r) {
   if (code == 0) return;
-  window::MainControls& c = window.Sections();
-  const engine::PurchaseSection& p = c.purchase;
-  const engine::SaleTaxSection& t = c.taxes;
-  const engine::ResultSection& r = c.results;
-  const window::LibraryState& shared = window::Shared();
+  const VersionPrices& prices = r.prices;
   const db::Timestamp now = LocalNow();
   db::Params columns = {
       {"Loja", "PALMIRO"},
       {"Data", std::chrono::floor<std::chrono::days>(now)},
       {"Hora", now},
-      {"Usuario", shared.CurrentUser},
-      {"Dt_Entrada", local_days(c.header.eDataEntrada.Date())},
-      {"Nota_Fiscal", p.eNF.GetValue()},
-      {"IPI", p.eIPI_Entrada.GetValue()},
-      {"Frete", p.eFrete.GetValue()},
-      {"Pedido", p.ePedido.GetValue()},
-      {"Vlr_Frete", p.vFrete.GetValue()},
-      {"ICM_Entrada", p.eICMS_Entrada.GetValue()},
-      {"CAT", CatIntegerPart(window)},
-      {"ICM_Saida", t.eICMS_Saida.GetValue()},
-      {"Despesa", TableExpenseRate(window, table_key)},
+      {"Usuario", r.user},
+      {"Dt_Entrada", local_days(r.entry_date)},
+      {"Nota_Fiscal", r.invoice},
+      {"IPI", r.ipi_rate},
+      {"Frete", r.freight_rate},
+      {"Pedido", r.order},
+      {"Vlr_Frete", r.freight},
+      {"ICM_Entrada", r.icms_rate},
+      {"CAT", r.cat},
+      {"ICM_Saida", r.exit_icms_rate},
+      {"Despesa", r.expense_rate},
       {"Custo_Saida", prices.cost},
       {"Lucro", Profit(prices)},
       {"Vlr_AVista", prices.terms[0]},
@@ -75,24 +63,23 @@ void WriteCalculationRecord(window::TFormPrincipal& window, std::int64_t code,
       {"Vlr_BALCAO1", prices.counter1},
       {"Vlr_BALCAO2", prices.counter2},
       {"Lancado", "SIM"},
-      {"Vlr_IPI", p.vIPI_Entrada.GetValue()},
-      {"Vlr_ICME", p.vICMS_Entrada.GetValue()},
-      {"Substituicao", p.eSubstituicao.GetValue()},
-      {"Pis", p.ePIS_Entrada.GetValue()},
-      {"Cofins", p.eCofins_Entrada.GetValue()},
-      {"Valor_Fabrica", r.eValorFabrica.GetValue()},
-      {"Vlr_Filial", r.eFilial.GetValue()},
-      {"Vlr_ICMS", t.vICMS_Saida.GetValue()},
-      {"Vlr_PIS", p.vPIS_Entrada.GetValue()},
-      {"Vlr_Cofins", p.vCofins_Entrada.GetValue()},
+      {"Vlr_IPI", r.ipi},
+      {"Vlr_ICME", r.icms},
+      {"Substituicao", r.substitution_rate},
+      {"Pis", r.pis_rate},
+      {"Cofins", r.cofins_rate},
+      {"Valor_Fabrica", r.factory_value},
+      {"Vlr_Filial", r.branch_cost},
+      {"Vlr_ICMS", r.exit_icms},
+      {"Vlr_PIS", r.pis},
+      {"Vlr_Cofins", r.cofins},
       {"Codigo", code},
-      {"Pis_Saida", t.vPIS_Saida.GetValue()},
-      {"Vlr_Financeiro", p.vSubstituicao.GetValue()},
-      {"Cofins_Saida", forms::RoundHalfUp(t.vCofins_Saida.GetValue(), 4)},
-      {"IPI_Saida", t.eIPI_Saida.GetValue()},
-      {"Vlr_IPI_Saida", t.vIPI_Saida.GetValue()},
+      {"Pis_Saida", r.exit_pis},
+      {"Vlr_Financeiro", r.substitution},
+      {"Cofins_Saida", r.exit_cofins},
+      {"IPI_Saida", r.exit_ipi_rate},
+      {"Vlr_IPI_Saida", r.exit_ipi},
   };
-  const bool quotes_shown = p.eDolar.Visible();
   static constexpr struct {
     const char* rate;
     const char* date;
@@ -100,16 +87,15 @@ void WriteCalculationRecord(window::TFormPrincipal& window, std::int64_t code,
                        {"dola_calculado", "dola_dt_calculado"},
                        {"dola_pago", "dola_dt_pago"},
                        {"dola_recalculado", "dola_dt_recalculado"}};
-  for (std::size_t i = 0; i < p.quotes.size(); ++i) {
-    columns.push_back({kQuoteColumns[i].rate, quotes_shown ? p.quotes[i]->GetValue() : 0.0});
-    columns.push_back({kQuoteColumns[i].date,
-                       local_days(quotes_shown ? p.quote_dates[i]->Date() : kNoQuoteDate)});
+  for (std::size_t i = 0; i < r.quotes.size(); ++i) {
+    columns.push_back({kQuoteColumns[i].rate, r.quotes[i].rate});
+    columns.push_back({kQuoteColumns[i].date, local_days(r.quotes[i].date)});
   }
   columns.push_back({"novo_calculo", "S"});
-  columns.push_back({"calculo_lote", shared.BatchSave ? "S" : ""});
-  columns.push_back({"arquivo", shared.BatchSave ? shared.BatchFileName : std::string()});
+  columns.push_back({"calculo_lote", r.batch ? "S" : ""});
+  columns.push_back({"arquivo", r.batch ? r.batch_file : std::string()});
 
-  window.AIBKOA.Execute(UpsertStatement("Calculo", columns, "codigo"), columns);
+  executor.Execute(UpsertStatement("Calculo", columns, "codigo"), columns);
 }
 
 }  // namespace publishing

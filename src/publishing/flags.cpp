@@ -34,18 +34,7 @@ void btFlagsClick(window::TFormPrincipal& window) {
   if (window.UserInterface().ShowModal(dialog) != forms::ModalResult::Ok) return;
   const PromotionFlags chosen = dialog.Flags();
   const auto& f = chosen.flags;
-  window.AIBKOA.Execute(
-      "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, "
-      "flag_Abc) Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) "
-      "Matching (Produto) ",
-      {{"produto", workspace::NormalCode(window)},
-       {"flag1", f[0]},
-       {"flag2", f[1]},
-       {"flag3", f[2]},
-       {"flag4", f[3]},
-       {"flag5", f[4]},
-       {"flag6", f[5]},
-       {"flagAbc", chosen.abc}});
+  WritePromotionFlags(window.AIBKOA, workspace::NormalCode(window), chosen);
   facts.Flag1 = f[0];
   facts.Flag2 = f[1];
   facts.Flag3 = f[2];
@@ -70,10 +59,7 @@ void ePromoNumericaExit(window::TFormPrincipal& window) {
     return;
   }
   facts.StoredFlag2 = value;
-  window.AIBKOA.Execute(
-      "Update or Insert into n_promocao (produto, flag2) Values (:produto, :promocao ) "
-      "Matching (Produto) ",
-      {{"produto", workspace::NormalCode(window)}, {"promocao", value}});
+  WriteNumericPromotion(window.AIBKOA, workspace::NormalCode(window), value);
   // The flags dialog shows what is stored, so that its OK does not write the old flag back.
   facts.Flag2 = value;
 }
@@ -85,10 +71,7 @@ void ePromoComissaoExit(window::TFormPrincipal& window) {
       !Confirmed(window, "Confirma a altaração da promoção de comissão?")) {
     return;
   }
-  window.AIBKOA.Execute(
-      "Update or Insert into n_promocao (produto, flag1) Values (:produto, :promocao ) "
-      "Matching (Produto) ",
-      {{"produto", workspace::NormalCode(window)}, {"promocao", value}});
+  WriteCommissionPromotion(window.AIBKOA, workspace::NormalCode(window), value);
   facts.StoredFlag1 = value;
   facts.Flag1 = value;
 }
@@ -97,7 +80,7 @@ void ePromoComissaoExit(window::TFormPrincipal& window) {
 // of the normal or promotional ranges; a flag left empty and a last column of "-" keep what is
 // stored.
 template <std::size_t N>
-void WriteGivenTexts(window::TFormPrincipal& window, std::string_view table, std::int64_t code,
+void WriteGivenTexts(db::Executor& executor, std::string_view table, std::int64_t code,
                      const std::array<std::string, N>& flags, std::string_view last_column,
                      const std::string& last) {
   if (code < 1000000 || code > 9999999) return;
@@ -107,7 +90,7 @@ void WriteGivenTexts(window::TFormPrincipal& window, std::string_view table, std
   }
   if (last != "-") params.push_back({std::string(last_column), last});
   if (params.size() == 1) return;
-  window.AIBKOA.Execute(UpsertStatement(table, params, "Produto"), params);
+  executor.Execute(UpsertStatement(table, params, "Produto"), params);
 }
 
 }  // namespace
@@ -120,14 +103,45 @@ void AttachFlags(window::TFormPrincipal& window) {
   prices.ePromoComissao.OnExit = [&window] { ePromoComissaoExit(window); };
 }
 
-void WritePromotionFlags(window::TFormPrincipal& window, std::int64_t code,
-                         const std::array<std::string, 6>& flags, const std::string& abc) {
-  WriteGivenTexts(window, "n_promocao", code, flags, "flag_abc", abc);
+void WritePromotionFlags(db::Executor& executor, std::int64_t product,
+                         const PromotionFlags& flags) {
+  const auto& f = flags.flags;
+  executor.Execute(
+      "Update or Insert into n_promocao (produto, flag1, flag2, flag3, flag4, flag5, flag6, "
+      "flag_Abc) Values (:produto, :flag1, :flag2, :flag3, :flag4, :flag5, :flag6, :flagAbc) "
+      "Matching (Produto) ",
+      {{"produto", product},
+       {"flag1", f[0]},
+       {"flag2", f[1]},
+       {"flag3", f[2]},
+       {"flag4", f[3]},
+       {"flag5", f[4]},
+       {"flag6", f[5]},
+       {"flagAbc", flags.abc}});
 }
 
-void WritePurchaseNotes(window::TFormPrincipal& window, std::int64_t code,
+void WriteNumericPromotion(db::Executor& executor, std::int64_t product, int value) {
+  executor.Execute(
+      "Update or Insert into n_promocao (produto, flag2) Values (:produto, :promocao ) "
+      "Matching (Produto) ",
+      {{"produto", product}, {"promocao", value}});
+}
+
+void WriteCommissionPromotion(db::Executor& executor, std::int64_t product, int value) {
+  executor.Execute(
+      "Update or Insert into n_promocao (produto, flag1) Values (:produto, :promocao ) "
+      "Matching (Produto) ",
+      {{"produto", product}, {"promocao", value}});
+}
+
+void WritePromotionFlags(db::Executor& executor, std::int64_t code,
+                         const std::array<std::string, 6>& flags, const std::string& abc) {
+  WriteGivenTexts(executor, "n_promocao", code, flags, "flag_abc", abc);
+}
+
+void WritePurchaseNotes(db::Executor& executor, std::int64_t code,
                         const std::array<std::string, 3>& flags, const std::string& note) {
-  WriteGivenTexts(window, "n_compras", code, flags, "observacao", note);
+  WriteGivenTexts(executor, "n_compras", code, flags, "observacao", note);
 }
 
 }  // namespace publishing

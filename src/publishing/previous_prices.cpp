@@ -1,24 +1,26 @@
 #include "publishing/previous_prices.h"
 
+#include <string>
+
 #include "forms/simple_controls.h"
 #include "publishing/version.h"
-#include "window/main_window.h"
 
 namespace publishing {
 
-void ArchivePreviousPrices(window::TFormPrincipal& window, std::int64_t code) {
-  window.ShowStatus("Salvando preço anterior");
+void ArchivePreviousPrices(db::Executor& executor, std::int64_t code) {
   // A normal code brings its versions along; a version goes alone.
   const bool family = IsNormalCode(code);
-  const db::Rows rows = window.AIBKOA.Query(
+  // Ordered by an expression of the code: by the column itself, the database walks the whole
+  // primary key in its order instead of taking the family's few rows by their reference.
+  const db::Rows rows = executor.Query(
       std::string("select codigo_referencia, codigo, tabela, Mirave1, Mirave2, Mirave3, Mirave4, "
                   "Mirave5, Mirave6, estoque_atual, custo_saida, custo_filial, preco_fabrica "
                   "from produtos where ") +
-          (family ? "codigo_referencia" : "codigo") + " = :codigo order by codigo",
+          (family ? "codigo_referencia" : "codigo") + " = :codigo order by codigo + 0",
       {{"codigo", code}});
   const db::Date today = forms::Today();
   for (const db::Row& row : rows) {
-    window.AIBKOA.Execute(
+    executor.Execute(
         "Update or Insert into preco_anterior (Data, produto, codigo_promocional, tabela, "
         "promocao_n, preco1, preco2, preco3, preco4, preco5, preco6, custo_saida, custo_filial, "
         "preco_fabrica, estoque) Values (:Data, :produto, :codigo_promocional, :tabela, 0, "

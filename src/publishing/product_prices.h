@@ -4,38 +4,46 @@
 #include <cstdint>
 #include <string_view>
 
+#include "db/executor.h"
 #include "publishing/version.h"
 
-namespace window {
-class TFormPrincipal;
-}
-
-// The writers of prices, costs and rates into the connected store's Produtos rows, and the
-// expense rate and output cost that the save stores with a promotional version.
+// The writers of prices, costs and rates into a store's Produtos rows.
 namespace publishing {
 
-// Stores one version's prices, quantities and cost in the row of `code`, with the sheet's
-// out-of-state prices, previous prices, CAT, branch cost, factory value and dollar rates.
-void WriteProductPrices(window::TFormPrincipal& window, std::int64_t code,
-                        const Quantities& quantities, const VersionPrices& prices);
-// The integer part of the sheet's CAT share (the digits before its decimal comma), as the
-// product rows and the calculation records store it.
-std::int64_t CatIntegerPart(const window::TFormPrincipal& window);
-// The expense percentage stored with a price row of the table of `key`; locks eDespesas.
-double TableExpenseRate(window::TFormPrincipal& window, std::string_view key);
-// The output cost of a promotional cash price x in the table of `key`.
-double PromoOutputCost(window::TFormPrincipal& window, std::string_view key, double x);
+// One version's row as a save stores it: the version's prices, quantities, cost and rates, with
+// what the sheet gives every version of the save.
+struct ProductRow {
+  VersionPrices prices;
+  Quantities quantities{};
+  // Quintela1 .. Quintela4.
+  std::array<double, 4> out_of_state{};
+  // MiraveAnt1 .. MiraveAnt4: the prices shown as current.
+  std::array<double, 4> previous{};
+  // The integer part of the CAT share.
+  std::int64_t cat = 0;
+  double branch_cost = 0;
+  // The expense percentage of the version's table.
+  double expense_rate = 0;
+  double factory_value = 0;
+  double commission = 0;
+  double entry_dollar = 0;
+  double calculated_entry_dollar = 0;
+};
+
+// Stores the row of `code`; its note, discount and site flag are cleared.
+void WriteProductPrices(db::Executor& executor, std::int64_t code, const ProductRow& row);
 // The CAT share of every row of a normal product (0 stands for 100).
-void WriteCatRate(window::TFormPrincipal& window, std::int64_t reference_code, double cat);
+void WriteCatRate(db::Executor& executor, std::int64_t reference_code, double cat);
 // The origin of every row of a normal product, for the origins 0, 1 and 2.
-void WriteOrigin(window::TFormPrincipal& window, std::int64_t reference_code, int origin);
-// Clears the site flag of every row of the product in lblCodigo.
-void ClearSiteFlag(window::TFormPrincipal& window);
-// The six prices of `code` derived from its new 30-day price x; false when nothing was
-// written: the code's range has no rule, or the code has no row.
-bool DerivePricesFrom30Days(window::TFormPrincipal& window, std::int64_t code, double x);
+void WriteOrigin(db::Executor& executor, std::int64_t reference_code, int origin);
+// Clears the site flag of every row of a product.
+void ClearSiteFlag(db::Executor& executor, std::int64_t reference_code);
+// The six prices of `code` derived from its new 30-day price x, the counter prices by the
+// rules of the store given; false when nothing was written: the code's range has no rule, or
+// the code has no row.
+bool DerivePricesFrom30Days(db::Executor& executor, std::int64_t code, double x,
+                            std::string_view store);
 // False when the code has no row.
-bool WriteSixPrices(window::TFormPrincipal& window, std::int64_t code,
-                    const std::array<double, 6>& prices);
+bool WriteSixPrices(db::Executor& executor, std::int64_t code, const std::array<double, 6>& prices);
 
 }  // namespace publishing

@@ -22,9 +22,7 @@ void eAutomaticoClick(window::TFormPrincipal& window) {
   window::MainControls& c = window.Sections();
   window.ShowStatus("Gravando informação na loja " + c.header.eLojas.Text());
   const std::string& automatic = c.promo.eAutomatico.Text();
-  window.AIBKOA.Execute(
-      "Update Produtos Set Calc_Auto = :Calc_Auto Where Codigo_Referencia = :Codigo",
-      {{"Calc_Auto", automatic}, {"Codigo", workspace::NormalCode(window)}});
+  WriteAutomaticFlag(window.AIBKOA, workspace::NormalCode(window), automatic);
   if (automatic == "SIM") {
     workspace::EnablePromotionalTables(window);
   } else {
@@ -38,22 +36,17 @@ void eAutomaticoClick(window::TFormPrincipal& window) {
 
 }  // namespace
 
-void UpdateQuantities(window::TFormPrincipal& window, std::int64_t code,
-                      const Quantities& quantities) {
-  forms::Label& status = window.Sections().status.Label8;
-  status.SetCaption("Atualizando o Código:  " + std::to_string(code));
-  window::LibraryState& shared = window::Shared();
-  shared.HomeDatabasePath = window.AIBKOA.Path();
-  // The host keeps the head store's quantities through its own procedure.
-  if (LowerCase(shared.HomeDatabasePath) == shared.Paths.PathOf("MIRAVE")) {
-    window.AIBKOA.Execute("execute procedure produtos_atualiza_quant(:codigo, :q1, :q2, :q3, :q4)",
-                          {{"codigo", code},
-                           {"q1", quantities[0]},
-                           {"q2", quantities[1]},
-                           {"q3", quantities[2]},
-                           {"q4", quantities[3]}});
+void UpdateQuantities(db::Executor& executor, std::int64_t code, const Quantities& quantities,
+                      bool head_store) {
+  if (head_store) {
+    executor.Execute("execute procedure produtos_atualiza_quant(:codigo, :q1, :q2, :q3, :q4)",
+                     {{"codigo", code},
+                      {"q1", quantities[0]},
+                      {"q2", quantities[1]},
+                      {"q3", quantities[2]},
+                      {"q4", quantities[3]}});
   } else {
-    window.AIBKOA.Execute(
+    executor.Execute(
         "update produtos set quant1 = :pQuant1, quant2 = :pQuant2, quant3 = :pQuant3, "
         "quant4 = :pQuant4 where codigo = :pCodigo",
         {{"pQuant1", quantities[0]},
@@ -62,14 +55,23 @@ void UpdateQuantities(window::TFormPrincipal& window, std::int64_t code,
          {"pQuant4", quantities[3]},
          {"pCodigo", code}});
   }
-  status.SetCaption("");
 }
 
-void WriteUniformQuantity(window::TFormPrincipal& window, std::int64_t code, int quantity) {
-  window.AIBKOA.Execute(
+bool IsHeadStoreDatabase(std::string_view path) {
+  return LowerCase(std::string(path)) == window::Shared().Paths.PathOf("MIRAVE");
+}
+
+void WriteUniformQuantity(db::Executor& executor, std::int64_t code, int quantity) {
+  executor.Execute(
       "Update Produtos Set Quant1 = :Quantidade, Quant2 = :Quantidade, Quant3 = :Quantidade, "
       "Quant4 = :Quantidade Where Codigo = :Codigo",
       {{"Quantidade", quantity}, {"Codigo", code}});
+}
+
+void WriteAutomaticFlag(db::Executor& executor, std::int64_t reference_code,
+                        const std::string& automatic) {
+  executor.Execute("Update Produtos Set Calc_Auto = :Calc_Auto Where Codigo_Referencia = :Codigo",
+                   {{"Calc_Auto", automatic}, {"Codigo", reference_code}});
 }
 
 void AttachAutomaticFlag(window::TFormPrincipal& window) {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "db/transaction.h"
 #include "engine/price_entry.h"
 #include "forms/ui.h"
 #include "publishing/calculation_record.h"
 #include "publishing/product_prices.h"
 #include "publishing/promo_prices.h"
+#include "publishing/sheet_values.h"
 #include "publishing/table_rows.h"
 #include "window/library_state.h"
 #include "window/main_window.h"
@@ -115,17 +117,20 @@ class Save {
         code_(workspace::TypedCode(window)),
         tables_(PromotionalTables(window)) {}
 
-  void Run();
+  // Every refusal, each with its message; nothing is written when one applies.
+  bool Refused();
+  // Everything the save stores in the store's database.
+  void Write(db::Executor& writes);
 
  private:
-  bool Refused();
+  bool RefusedForTheSheet();
+  bool RefusedForThePrices();
   bool BelowMinimum();
-  void WriteVersion(std::int64_t code, std::string_view key, const Quantities& quantities,
-                    const VersionPrices& prices, bool table_row);
-  void WritePromotionalVersions();
+  void WriteVersion(db::Executor& writes, std::int64_t code, std::string_view key,
+                    const Quantities& quantities, const VersionPrices& prices, bool table_row);
+  void WritePromotionalVersions(db::Executor& writes);
   VersionPrices Derived(const PromotionalTable& table);
-  void Purge();
-  bool OutOfStateFollowUp();
+  void Purge(db::Executor& writes);
   void FocusCode() { window_.SetFocus(window_.Sections().header.eCodigo); }
 
   window::TFormPrincipal& window_;
@@ -135,7 +140,9 @@ class Save {
   double price60_ = 0;
 };
 
-bool Save::Refused() {
+bool Save::Refused() { return RefusedForTheSheet() || RefusedForThePrices(); }
+
+bool Save::RefusedForTheSheet() {
   forms::Ui& ui = window_.UserInterface();
   if (!window::Shared().Rights.CanCalculate50000 && InRange(code_, 5000000)) {
     ui.MessageBox("Usuário não tem permissão para calcular essa tabela", "",
@@ -173,11 +180,13 @@ bool Save::BelowMinimum() {
   return false;
 }
 
-void Save::WriteVersion(std::int64_t code, std::string_view key, const Quantities& quantities,
-                        const VersionPrices& prices, bool table_row) {
-  WriteProductPrices(window_, code, quantities, prices);
-  WriteCalculationRecord(window_, code, key, prices);
-  if (table_row) WriteTableRow(window_, code, key, quantities, prices.terms);
+void Save::WriteVersion(db::Executor& writes, std::int64_t code, std::string_view key,
+                        const Quantities& quantities, const VersionPrices& prices, bool table_row) {
+  WriteProductPrices(writes, code, ProductRowOf(window_, code, quantities, prices));
+  WriteCalculationRecord(writes, code, CalculationRecordOf(window_, key, prices));
+  if (table_row) {
+    WriteTableRow(writes, code, key, quantities, prices.terms, ListedProductOf(window_));
+  }
 }
 
 VersionPrices Save::Derived(const PromotionalTable& table) {
@@ -211,7 +220,7 @@ VersionPrices Save::Derived(const PromotionalTable& table) {
   return prices;
 }
 
-void Save::WritePromotionalVersions() {
+void Save::WritePromotionalVersions(db::Executor& writes) {
   const bool normal = IsNormalCode(code_);
   const bool table_rows = window_.WriteTableRows;
   const bool automatic = window_.Sections().promo.eAutomatico.Text() == "SIM";
@@ -224,81 +233,106 @@ void Save::WritePromotionalVersions() {
                          : table.rows == TableRows::WhenTableRows && table_rows;
     // A promotional code is written under itself, also when its family has another version in
     // the same table.
-    WriteVersion(own ? code_ : CodeOrZero(table.version_code), table.key, table.quantities, prices,
-                 row);
+    WriteVersion(writes, own ? code_ : CodeOrZero(table.version_code), table.key, table.quantities,
+                 prices, row);
   }
 }
 
-void Save::Purge() {
+void Save::Purge(db::Executor& writes) {
   window_.ShowStatus("Retirando as tabelas 90000 das Promoções");
-  const bool gbp1 = window_.Sections().header.eLojas.Text() == "GBP-1";
-  window_.AIBKOA.Execute(gbp1 ? "Delete From Tabela Where promocao in ('NULO') "
-                              : "Delete From Tabela Where promocao in ('90000', 'NULO') ");
+  PurgeRetiredTableRows(writes, window_.Sections().header.eLojas.Text() == "GBP-1");
 }
 
-// At "ZIVIZIDA" the first save after entering the entry date opens the 50.000 version with
-// its out-of-state prices for a save by hand; true when it did.
-bool Save::OutOfStateFollowUp() {
-  if (window::Shared().StoreKey != "ZIVIZIDA" || window_.OutOfStatePassDone) return false;
-  window_.OutOfStatePassDone = true;
-  const engine::ProductFacts& facts = window_.Context.Facts;
-  if (facts.CST_ICMS != "60" || (facts.CST_PIS != "04" && facts.CST_PIS != "01")) return false;
-  window_.ShowStatus("Valores para fora do Estado (UF)");
+bool Save::RefusedForThePrices() {
   window::MainControls& c = window_.Sections();
-  const std::int64_t version = CodeOrZero(facts.cod50);
-  FocusCode();
-  c.header.eCodigo.SetText(std::to_string(version));
-  workspace::ConfirmCode(window_);
-  window_.Memories.typed_exit_icms = 0;
-  c.taxes.eICMS_Saida.SetValue(0);
-  for (std::size_t i = 0; i < c.out_of_state.prices.size(); ++i) {
-    c.prices.calculated[i]->SetValue(c.out_of_state.prices[i]->GetValue());
-  }
-  window_.SetFocus(c.prices.VlCalculado1);
-  c.prices.VlCalculado1.SelectAll();
-  return true;
-}
-
-void Save::Run() {
-  if (Refused()) return;
-  forms::BusyCursor busy(window_.UserInterface());
-  window::MainControls& c = window_.Sections();
+  forms::Ui& ui = window_.UserInterface();
   const double cash = c.prices.VlCalculado1.GetValue();
   if (cash < 0) {
-    window_.UserInterface().MessageBox("O preço à vista não pode ser negativo.", "",
-                                       forms::Icon::Error);
+    ui.MessageBox("O preço à vista não pode ser negativo.", "", forms::Icon::Error);
     window_.SetFocus(c.prices.VlCalculado1);
-    return;
+    return true;
   }
   // A cash price of 0 shows a large profit over no sale at all: it needs the same right.
   if ((c.results.eLucro.GetValue() <= 0 || cash == 0) &&
       !window::Shared().Rights.CanSaveNegativeProfit) {
-    window_.UserInterface().MessageBox(
-        "Usuário não tem permissão para gravar cálculo com lucro negativo.", "");
+    ui.MessageBox("Usuário não tem permissão para gravar cálculo com lucro negativo.", "");
     window_.SetFocus(c.prices.VlCalculado2);
-    return;
+    return true;
   }
+  return false;
+}
+
+void Save::Write(db::Executor& writes) {
+  window::MainControls& c = window_.Sections();
   window_.ShowStatus("Aguarde.... Gravando Produtos na loja " + window::Shared().StoreKey);
   const double cat = c.taxes.eCAT.GetValue();
   if (cat != window_.Context.Facts.LoadedCat) {
-    WriteCatRate(window_, CodeOrZero(c.header.lblCodigo.Caption()), cat);
+    WriteCatRate(writes, CodeOrZero(c.header.lblCodigo.Caption()), cat);
   }
   if (IsNormalCode(code_)) {
     const int quantity = Quantity(c.prices.eQuantMaxima);
-    WriteVersion(code_, "NORMAL", {quantity, quantity, quantity, quantity}, SheetPrices(sheet_),
-                 false);
+    WriteVersion(writes, code_, "NORMAL", {quantity, quantity, quantity, quantity},
+                 SheetPrices(sheet_), false);
   }
-  WritePromotionalVersions();
-  Purge();
-  if (OutOfStateFollowUp()) return;
-  if (!window::Shared().BatchRunning) window_.UserInterface().Beep();
-  window_.ShowStatus("Final de Gravação");
-  c.status.Panel1.SetVisible(false);
-  FocusCode();
+  WritePromotionalVersions(writes);
+  Purge(writes);
+}
+
+// At "ZIVIZIDA" the first save after entering the entry date opens the 50.000 version with
+// its out-of-state prices for a save by hand; true when it did.
+bool OutOfStateFollowUp(window::TFormPrincipal& window) {
+  if (window::Shared().StoreKey != "ZIVIZIDA" || window.OutOfStatePassDone) return false;
+  window.OutOfStatePassDone = true;
+  const engine::ProductFacts& facts = window.Context.Facts;
+  if (facts.CST_ICMS != "60" || (facts.CST_PIS != "04" && facts.CST_PIS != "01")) return false;
+  window.ShowStatus("Valores para fora do Estado (UF)");
+  window::MainControls& c = window.Sections();
+  const std::int64_t version = CodeOrZero(facts.cod50);
+  window.SetFocus(c.header.eCodigo);
+  c.header.eCodigo.SetText(std::to_string(version));
+  workspace::ConfirmCode(window);
+  window.Memories.typed_exit_icms = 0;
+  c.taxes.eICMS_Saida.SetValue(0);
+  for (std::size_t i = 0; i < c.out_of_state.prices.size(); ++i) {
+    c.prices.calculated[i]->SetValue(c.out_of_state.prices[i]->GetValue());
+  }
+  window.SetFocus(c.prices.VlCalculado1);
+  c.prices.VlCalculado1.SelectAll();
+  return true;
 }
 
 }  // namespace
 
-void SaveCalculation(window::TFormPrincipal& window) { Save(window).Run(); }
+void SaveCalculation(window::TFormPrincipal& window) {
+  Save save(window);
+  if (save.Refused()) return;
+  forms::Ui& ui = window.UserInterface();
+  forms::BusyCursor busy(ui);
+  {
+    // The status line lets pending events run: a click in the middle would write beside the
+    // open transaction and wait for its locks.
+    const forms::UserInputBlock block(ui);
+    db::Transaction writes(window.AIBKOA, db::TransactionOptions::Writes());
+    save.Write(writes);
+    writes.Commit();
+  }
+  FinishSave(window);
+}
+
+bool SaveCalculation(window::TFormPrincipal& window, db::Transaction& writes) {
+  Save save(window);
+  if (save.Refused()) return false;
+  const forms::BusyCursor busy(window.UserInterface());
+  save.Write(writes);
+  return true;
+}
+
+void FinishSave(window::TFormPrincipal& window) {
+  if (OutOfStateFollowUp(window)) return;
+  if (!window::Shared().BatchRunning) window.UserInterface().Beep();
+  window.ShowStatus("Final de Gravação");
+  window.Sections().status.Panel1.SetVisible(false);
+  window.SetFocus(window.Sections().header.eCodigo);
+}
 
 }  // namespace publishing

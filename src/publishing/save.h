@@ -1,5 +1,9 @@
 #pragma once
 
+namespace db {
+class Transaction;
+}
+
 namespace window {
 class TFormPrincipal;
 }
@@ -9,7 +13,16 @@ namespace publishing {
 // Stores the sheet's calculation in the connected store: the product's row and record, and
 // for a normal product every promotional version with prices derived from its cash price; a
 // promotional code alone with its typed prices. Refuses without the rights, for the retired
-// tables' codes, below the minimum prices and for a profit of 0 or less.
+// tables' codes, below the minimum prices and for a profit of 0 or less, writing nothing.
+// Everything it writes is in one transaction: a failure leaves the store as it was, and the
+// sheet as typed.
 void SaveCalculation(window::TFormPrincipal& window);
+
+// The same save written into the caller's transaction on the store's database, for the batch
+// run's rows; false when refused. Once the caller has committed, FinishSave ends the save.
+bool SaveCalculation(window::TFormPrincipal& window, db::Transaction& writes);
+// What follows a stored save: at "ZIVIZIDA" the out-of-state pass, otherwise the end of saving
+// shown and the focus back in the code.
+void FinishSave(window::TFormPrincipal& window);
 
 }  // namespace publishing

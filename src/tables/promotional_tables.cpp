@@ -1,6 +1,8 @@
 #include "tables/promotional_tables.h"
 
 #include <array>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,18 +52,16 @@ void EnableFields(const TableBlock& block, bool enabled) {
 
 bool IsVersionCode(const forms::Label& label) { return label.Caption().size() == 7; }
 
-// Lists the version in its table; a version listed already keeps one row.
-void Activate(window::TFormPrincipal& window, const TableBlock& block) {
-  const std::int64_t code = workspace::CodeOf(block.code_label.Caption());
-  const db::Rows rows = window.AIBKOA.Query(
+// Lists the version with the prices and quantities of its row; a version listed already keeps
+// one row. False when the code has no row.
+bool ListVersion(db::Executor& executor, std::int64_t code, std::string_view key) {
+  const db::Rows rows = executor.Query(
       "select codigo, Mirave1, Mirave2, Mirave3, Mirave4, quant1, quant2, quant3, quant4, "
       "Codigo_Referencia from Produtos where codigo = :codigo",
       {{"codigo", code}});
-  if (rows.empty()) {
-    throw std::runtime_error("O código " + block.code_label.Caption() + " não foi encontrado");
-  }
+  if (rows.empty()) return false;
   const db::Row& row = rows.front();
-  window.AIBKOA.Execute(
+  executor.Execute(
       "update or insert into Tabela (Quant1, Quant2, Quant3, Quant4, Valor1, Valor2, Valor3, "
       "Valor4, Codigo, Promocao, CodRef, loja) values (:Quant1, :Quant2, :Quant3, :Quant4, "
       ":Valor1, :Valor2, :Valor3, :Valor4, :Codigo, :Promocao, :CodRef, 'PALMIRO') "
@@ -75,24 +75,42 @@ void Activate(window::TFormPrincipal& window, const TableBlock& block) {
        {"Valor3", row.Get("Mirave3")},
        {"Valor4", row.Get("Mirave4")},
        {"Codigo", code},
-       {"Promocao", block.key},
+       {"Promocao", key},
        {"CodRef", row.Get("Codigo_Referencia")}});
+  return true;
+}
+
+// Takes the version out of its table, with the 80.000 version when one is given.
+void WithdrawVersion(db::Executor& executor, std::int64_t code,
+                     std::optional<std::int64_t> eighty) {
+  if (eighty) {
+    executor.Execute("delete from Tabela where Codigo = :Codigo or Codigo = :Cod80",
+                     {{"Codigo", code}, {"Cod80", *eighty}});
+  } else {
+    executor.Execute("delete from Tabela where Codigo = :Codigo", {{"Codigo", code}});
+  }
+}
+
+void Activate(window::TFormPrincipal& window, const TableBlock& block) {
+  const std::int64_t code = workspace::CodeOf(block.code_label.Caption());
+  if (!ListVersion(window.AIBKOA, code, block.key)) {
+    throw std::runtime_error("O código " + block.code_label.Caption() + " não foi encontrado");
+  }
   EnableFields(block, true);
   if (block.index == 0) block.code_label.SetEnabled(true);
 }
 
-// Withdraws the version; withdrawing the 60.000 one withdraws the 80.000 one too. A code that
-// is no number, or a row that is gone already, changes nothing.
+// Withdrawing the 60.000 version withdraws the 80.000 one too. A code that is no number, or a
+// row that is gone already, changes nothing.
 void Deactivate(window::TFormPrincipal& window, const TableBlock& block) {
   window::PromotionalSection& p = window.Sections().promo;
   try {
     const std::int64_t code = workspace::CodeOf(block.code_label.Caption());
     if (block.index == 1 && IsVersionCode(p.Label118)) {
-      window.AIBKOA.Execute("delete from Tabela where Codigo = :Codigo or Codigo = :Cod80",
-                            {{"Codigo", code}, {"Cod80", workspace::CodeOf(p.Label118.Caption())}});
+      WithdrawVersion(window.AIBKOA, code, workspace::CodeOf(p.Label118.Caption()));
       p.cb80000.SetChecked(false);
     } else {
-      window.AIBKOA.Execute("delete from Tabela where Codigo = :Codigo", {{"Codigo", code}});
+      WithdrawVersion(window.AIBKOA, code, std::nullopt);
     }
   } catch (const std::exception&) {
     // Withdrawing is best effort: the panel goes off all the same.
@@ -185,9 +203,15 @@ void WireQuantityLeaves(window::TFormPrincipal& window) {
   for (const Leave& leave : leaves) {
     const auto store = [&window, &label = leave.code_label, fields = leave.quantities] {
       const std::int64_t code = workspace::CodeOf(label.Caption());
+      forms::Label& status = window.Sections().status.Label8;
+      status.SetCaption("Atualizando o Código:  " + std::to_string(code));
+      window::LibraryState& shared = window::Shared();
+      shared.HomeDatabasePath = window.AIBKOA.Path();
       publishing::UpdateQuantities(
-          window, code,
-          {Quantity(*fields[0]), Quantity(*fields[1]), Quantity(*fields[2]), Quantity(*fields[3])});
+          window.AIBKOA, code,
+          {Quantity(*fields[0]), Quantity(*fields[1]), Quantity(*fields[2]), Quantity(*fields[3])},
+          publishing::IsHeadStoreDatabase(shared.HomeDatabasePath));
+      status.SetCaption("");
     };
     p.quantities[leave.field]->OnExit = store;
     for (window::PromotionalMirror& mirror : p.mirrors)

@@ -49,26 +49,13 @@ db::Rows BatchRunTest::Rows(const std::string& store, const std::string& table) 
   return testsupport::ReadRows(connection, table, {}, {}, "1");
 }
 
-std::map<std::string, std::vector<std::vector<db::Value>>> BatchRunTest::Snapshot(
-    const std::string& store) {
+testsupport::TableValues BatchRunTest::Snapshot(
+    const std::string& store,
+    const std::function<bool(std::string_view table, const db::Row& row)>& keep) {
   db::Connection connection = Connect(StorePath(store));
-  std::map<std::string, std::vector<std::vector<db::Value>>> tables;
-  for (const char* table :
-       {"PRODUTOS", "CALCULO", "TABELA", "N_PROMOCAO", "N_COMPRAS", "PRECO_ANTERIOR"}) {
-    std::vector<std::string> columns;
-    for (const db::Row& column :
-         connection.Query("select trim(rdb$field_name) as name from rdb$relation_fields "
-                          "where rdb$relation_name = :t order by rdb$field_position",
-                          {{"t", table}})) {
-      columns.push_back(column.Text("name"));
-    }
-    auto& rows = tables[table];
-    for (const db::Row& row : testsupport::ReadRows(connection, table, {}, {}, "1")) {
-      std::vector<db::Value>& values = rows.emplace_back();
-      for (const std::string& column : columns) values.push_back(row.Get(column));
-    }
-  }
-  return tables;
+  return testsupport::Snapshot(
+      connection, {"PRODUTOS", "CALCULO", "TABELA", "N_PROMOCAO", "N_COMPRAS", "PRECO_ANTERIOR"},
+      keep);
 }
 
 void BatchRunTest::QueueList(const std::vector<ListRow>& rows, const Options& options) {

@@ -13,6 +13,7 @@
 #include "batch/batch_window.h"
 #include "db/value.h"
 #include "forms/table.h"
+#include "support/rows.h"
 #include "window_support/chain_fixture.h"
 
 namespace batchrun {
@@ -64,8 +65,10 @@ class BatchRunTest : public testsupport::ChainTest {
   db::Row Product(const std::string& store, int code);
   std::array<double, 6> Prices(const std::string& store, int code);
   db::Rows Rows(const std::string& store, const std::string& table);
-  // Every row of every table a run writes to.
-  std::map<std::string, std::vector<std::vector<db::Value>>> Snapshot(const std::string& store);
+  // Every row of every table a run writes to; `keep` chooses the rows.
+  testsupport::TableValues Snapshot(
+      const std::string& store,
+      const std::function<bool(std::string_view table, const db::Row& row)>& keep = {});
 
   // Opens the batch window on "Automático", fills its list with the rows as the import would
   // (the list's store, and "-" for the ABC letter and the note that a row does not carry), sets

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -216,6 +217,63 @@ TEST_F(TransactionTest, TheReadsOfAScopeShareOneReadOnlyTransactionPerDatabase) 
   }
   EXPECT_NE(transaction_id(), shared);
   EXPECT_EQ(read_only(), 0);
+}
+
+TEST_F(TransactionTest, AnEnlistedConnectionRunsItsStatementsInTheTransactionOnItsDatabaseOnly) {
+  const std::string elsewhere = NewEmptyDatabase("elsewhere");
+  {
+    db::Connection setup = Connect(elsewhere);
+    setup.Execute("create table t (id integer not null primary key, x integer)");
+  }
+  db::Connection connection = Connect(path);
+  db::Connection other = Connect(path);
+  std::vector<std::string> told;
+  connection.SetObserver([&told](const db::ConnectionEvent& event) {
+    if (event.kind == db::ConnectionEvent::Kind::Statement) told.emplace_back(event.sql);
+  });
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    connection.Execute("delete from t");
+    told.clear();
+    {
+      db::Transaction writes(connection, db::TransactionOptions::Writes());
+      db::Enlistment enlisted(connection, writes);
+      EXPECT_THROW(db::Enlistment(connection, writes), std::logic_error);
+      writes.Execute("insert into t (id) values (1)");
+      // The connection's own statements see the transaction's writes and add to them.
+      EXPECT_EQ(Count(connection), 1);
+      connection.Execute("insert into t (id) values (2)");
+      EXPECT_EQ(writes.Query("select count(*) as n from t").at(0).Int64("n"), 2);
+      EXPECT_EQ(Count(other), 0);
+      {
+        // Away from its database the connection's statements run as before, and come back.
+        db::TemporarySwitch away(connection, elsewhere);
+        connection.Execute("insert into t (id) values (:id)", {{"id", commit ? 4 : 3}});
+        away.Return();
+      }
+      EXPECT_EQ(Count(connection), 2);
+      if (commit) {
+        writes.Commit();
+      } else {
+        writes.Rollback();
+      }
+      // Once the transaction has ended, the statements run on their own again.
+      EXPECT_EQ(Count(connection), commit ? 2 : 0);
+    }
+    EXPECT_EQ(Count(other), commit ? 2 : 0);
+    // Told once each, as the connection's own.
+    EXPECT_EQ(std::count(told.begin(), told.end(), "insert into t (id) values (2)"), 1);
+  }
+  connection.SetObserver({});
+  db::Connection away = Connect(elsewhere);
+  EXPECT_EQ(Count(away), 2) << "the statements on the other database committed on their own";
+  // A scope that ended leaves the connection on its own.
+  {
+    db::Transaction writes(connection);
+    { db::Enlistment enlisted(connection, writes); }
+    connection.Execute("insert into t (id) values (4)");
+    EXPECT_EQ(Count(other), 3);
+  }
 }
 
 TEST_F(TransactionTest, APreparedStatementSeesATriggerAddedSinceOnceThePreparedAreForgotten) {

@@ -170,26 +170,25 @@ TEST_F(FlagsTest, TheBatchWritersStoreOnlyTheColumnsGiven) {
        {{"produto", 3000001}, {"flag1", 1}, {"flag2", 9}, {"flag3", 3}, {"flag_abc", "C"}});
   Seed("RODAFINA", "n_compras",
        {{"produto", 3000001}, {"flag1", "A"}, {"flag2", "B"}, {"observacao", "VELHA"}});
-  StartAt("RODAFINA");
-  window::TFormPrincipal& window = session.Window();
+  db::Connection store = Connect(StorePath("RODAFINA"));
   using Flags6 = std::array<std::string, 6>;
   using Flags3 = std::array<std::string, 3>;
-  publishing::WritePromotionFlags(window, 3000000, Flags6{"", "2", "", "", "", ""}, "-");
-  publishing::WritePromotionFlags(window, 3000001, Flags6{"", "2", "", "", "", "7"}, "");
-  publishing::WritePromotionFlags(window, 3000002, Flags6{}, "-");
-  publishing::WritePromotionFlags(window, 999999, Flags6{"1", "1", "1", "1", "1", "1"}, "A");
-  publishing::WritePromotionFlags(window, 10000000, Flags6{"1", "1", "1", "1", "1", "1"}, "A");
-  publishing::WritePromotionFlags(window, 9999999, Flags6{}, "Z");
+  publishing::WritePromotionFlags(store, 3000000, Flags6{"", "2", "", "", "", ""}, "-");
+  publishing::WritePromotionFlags(store, 3000001, Flags6{"", "2", "", "", "", "7"}, "");
+  publishing::WritePromotionFlags(store, 3000002, Flags6{}, "-");
+  publishing::WritePromotionFlags(store, 999999, Flags6{"1", "1", "1", "1", "1", "1"}, "A");
+  publishing::WritePromotionFlags(store, 10000000, Flags6{"1", "1", "1", "1", "1", "1"}, "A");
+  publishing::WritePromotionFlags(store, 9999999, Flags6{}, "Z");
   EXPECT_EQ(
       Columns("RODAFINA", "n_promocao", kFlagColumns),
       (std::vector<Values>{{3000000, nullptr, 2, nullptr, nullptr, nullptr, nullptr, nullptr},
                            {3000001, 1, 2, 3, nullptr, nullptr, 7, ""},
                            {9999999, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Z"}}));
 
-  publishing::WritePurchaseNotes(window, 3000001, Flags3{"", "X", ""}, "-");
-  publishing::WritePurchaseNotes(window, 1000000, Flags3{}, "D'AGUA; --");
-  publishing::WritePurchaseNotes(window, 1000001, Flags3{}, "-");
-  publishing::WritePurchaseNotes(window, 999999, Flags3{"1", "2", "3"}, "NOTA");
+  publishing::WritePurchaseNotes(store, 3000001, Flags3{"", "X", ""}, "-");
+  publishing::WritePurchaseNotes(store, 1000000, Flags3{}, "D'AGUA; --");
+  publishing::WritePurchaseNotes(store, 1000001, Flags3{}, "-");
+  publishing::WritePurchaseNotes(store, 999999, Flags3{"1", "2", "3"}, "NOTA");
   EXPECT_EQ(Columns("RODAFINA", "n_compras", {"produto", "flag1", "flag2", "flag3", "observacao"}),
             (std::vector<Values>{{1000000, nullptr, nullptr, nullptr, "D'AGUA; --"},
                                  {3000001, "A", "X", nullptr, "VELHA"}}));

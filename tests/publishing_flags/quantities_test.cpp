@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/numeric_edit.h"
 #include "publishing_flags/flags_fixture.h"
 #include "support/printers.h"
 #include "window/library_state.h"
@@ -49,7 +50,14 @@ TEST_F(FlagsTest, QuantitiesGoThroughTheProcedureOnlyAtTheHeadStoreAsConfigured)
       statements.emplace_back(event.sql);
       shown = window.Sections().status.Label8.Caption();
     });
-    publishing::UpdateQuantities(window, 7000123, {11, 12, 13, 14});
+    // Leaving the 70.000 table's last quantity stores the table's quantities.
+    window::PromotionalSection& p = window.Sections().promo;
+    p.Label106.SetCaption("7000123");
+    int quantity = 11;
+    for (forms::NumericEdit* field : {&p.eQde701, &p.eQde702, &p.eQde703, &p.eQde704}) {
+      field->SetValue(quantity++);
+    }
+    p.eQde704.OnExit();
     window.AIBKOA.SetObserver({});
     ASSERT_EQ(statements.size(), 1u);
     EXPECT_EQ(statements[0].starts_with(kProcedure), c.procedure) << statements[0];
@@ -65,8 +73,8 @@ TEST_F(FlagsTest, QuantitiesGoThroughTheProcedureOnlyAtTheHeadStoreAsConfigured)
 
 TEST_F(FlagsTest, AUniformQuantityFillsTheFourOfOneCode) {
   SeedFamily("RODAFINA");
-  StartAt("RODAFINA");
-  publishing::WriteUniformQuantity(session.Window(), 5000123, 9);
+  db::Connection store = Connect(StorePath("RODAFINA"));
+  publishing::WriteUniformQuantity(store, 5000123, 9);
   EXPECT_EQ(Columns("RODAFINA", "Produtos", {"Codigo", "Quant1", "Quant2", "Quant3", "Quant4"},
                     "Codigo in (5000123, 6000123)"),
             (std::vector<Values>{{5000123, 9, 9, 9, 9}, {6000123, 4, 8, 12, 16}}));

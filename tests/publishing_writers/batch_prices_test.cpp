@@ -51,16 +51,16 @@ TEST_F(BatchPricesTest, DerivePricesFrom30DaysByRangeAndStore) {
        }) {
     SCOPED_TRACE(testing::Message() << c.store << " " << c.code << " x " << c.x);
     SelectStore(c.store);
-    EXPECT_TRUE(publishing::DerivePricesFrom30Days(Main(), c.code, c.x));
+    EXPECT_TRUE(publishing::DerivePricesFrom30Days(Store(), c.code, c.x, c.store));
     EXPECT_EQ(PricesOf(c.code, c.store), c.prices);
   }
 }
 
 TEST_F(BatchPricesTest, DerivePricesFrom30DaysWritesNothingWithoutARuleOrARow) {
   const db::Row before = Product(8000123);
-  EXPECT_FALSE(publishing::DerivePricesFrom30Days(Main(), 8000123, 100));
-  EXPECT_FALSE(publishing::DerivePricesFrom30Days(Main(), 123, 100));
-  EXPECT_FALSE(publishing::DerivePricesFrom30Days(Main(), 1000999, 100));
+  EXPECT_FALSE(publishing::DerivePricesFrom30Days(Store(), 8000123, 100, "MIRAVE"));
+  EXPECT_FALSE(publishing::DerivePricesFrom30Days(Store(), 123, 100, "MIRAVE"));
+  EXPECT_FALSE(publishing::DerivePricesFrom30Days(Store(), 1000999, 100, "MIRAVE"));
   const db::Row after = Product(8000123);
   for (int i = 1; i <= 6; ++i) {
     const std::string column = "Mirave" + std::to_string(i);
@@ -79,13 +79,13 @@ TEST_F(BatchPricesTest, TheBicycleStoresCounterMultiplierByThe30DayPrice) {
                         Case{35, 36.75}, Case{55, 56.65}, Case{70, 71.4}, Case{80, 80.8},
                         Case{85, 85.85}, Case{90, 90}, Case{500, 500}, Case{-2, -2}}) {
     SCOPED_TRACE(c.x);
-    publishing::DerivePricesFrom30Days(Main(), 1000123, c.x);
+    publishing::DerivePricesFrom30Days(Store(), 1000123, c.x, "GIROBELA");
     EXPECT_EQ(PricesOf(1000123, "GIROBELA")[4], c.counter1);
   }
 }
 
 TEST_F(WritersTest, WriteSixPricesRoundsHalvesToEven) {
-  publishing::WriteSixPrices(Main(), 5000123, {0.125, 0.375, 2.675, 10.625, 1.005, 7});
+  publishing::WriteSixPrices(Store(), 5000123, {0.125, 0.375, 2.675, 10.625, 1.005, 7});
   const db::Row row = Product(5000123);
   const Prices expected = {0.12, 0.38, 2.68, 10.62, 1, 7};
   for (std::size_t i = 0; i < expected.size(); ++i) {

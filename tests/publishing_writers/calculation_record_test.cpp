@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/simple_controls.h"
+#include "publishing/sheet_values.h"
 #include "support/printers.h"
 #include "support/rows.h"
 #include "window/library_state.h"
@@ -24,6 +25,11 @@ class CalculationRecordTest : public testsupport::WritersTest {
 
   db::Row Record(std::int64_t code, const std::string& store = "MIRAVE") {
     return RowOf("Calculo", "Codigo", code, store);
+  }
+  // The record of a version as the save writes it, with what the sheet holds.
+  void Write(std::int64_t code, std::string_view key, const publishing::VersionPrices& prices) {
+    publishing::WriteCalculationRecord(Store(), code,
+                                       publishing::CalculationRecordOf(Main(), key, prices));
   }
   db::Rows Records(const std::string& store = "MIRAVE") {
     db::Connection connection = Connect(StorePath(store));
@@ -83,9 +89,8 @@ TEST_F(CalculationRecordTest, EveryColumnOfTheRecord) {
   Main().Sections().purchase.eDolar.SetVisible(true);
   SetQuotes();
   const int before = SecondOfDay();
-  publishing::WriteCalculationRecord(
-      Main(), 5000123, "50000",
-      {.terms = {250, 255, 260, 265}, .counter1 = 270, .counter2 = 280, .cost = 191.8});
+  Write(5000123, "50000",
+        {.terms = {250, 255, 260, 265}, .counter1 = 270, .counter2 = 280, .cost = 191.8});
   const int after = SecondOfDay();
   const db::Row row = Record(5000123, "RODAFINA");
   const std::vector<db::Param> expected = {{"Loja", "PALMIRO"},
@@ -157,8 +162,7 @@ TEST_F(CalculationRecordTest, TheProfitOfTheCashPrice) {
   for (const Case& c : {Case{0, 50, 0}, Case{250, 191.8, 23.28}, Case{200, 100.75, 49.62},
                         Case{200, 100.25, 49.88}, Case{100, 120, -20}}) {
     SCOPED_TRACE(testing::Message() << c.cash << " " << c.cost);
-    publishing::WriteCalculationRecord(Main(), 1000123, "NORMAL",
-                                       {.terms = {c.cash, 0, 0, 0}, .cost = c.cost});
+    Write(1000123, "NORMAL", {.terms = {c.cash, 0, 0, 0}, .cost = c.cost});
     EXPECT_EQ(Record(1000123).Get("Lucro"), db::Value(c.profit));
   }
 }
@@ -167,7 +171,7 @@ TEST_F(CalculationRecordTest, TheSaleCofinsAmountKeepsItsFourDecimals) {
   for (const double amount : {19.0001, 7.7, 1.2345, 0.0049, -1.2345, 0.0}) {
     SCOPED_TRACE(amount);
     Set({{"vCofins_Saida", amount}});
-    publishing::WriteCalculationRecord(Main(), 1000123, "NORMAL", {});
+    Write(1000123, "NORMAL", {});
     EXPECT_EQ(Record(1000123).Get("Cofins_Saida"), db::Value(amount));
   }
 }
@@ -175,13 +179,11 @@ TEST_F(CalculationRecordTest, TheSaleCofinsAmountKeepsItsFourDecimals) {
 TEST_F(CalculationRecordTest, SavingACodeAgainReplacesItsRecord) {
   window::Shared().CurrentUser = "ANA";
   Set({{"eNF", 500}});
-  publishing::WriteCalculationRecord(Main(), 1000123, "NORMAL",
-                                     {.terms = {100, 0, 0, 0}, .cost = 50});
+  Write(1000123, "NORMAL", {.terms = {100, 0, 0, 0}, .cost = 50});
   window::Shared().CurrentUser = "BIA";
   Set({{"eNF", 600}});
   Main().Sections().header.eDataEntrada.SetDate(year(2025) / 12 / 31);
-  publishing::WriteCalculationRecord(Main(), 1000123, "NORMAL",
-                                     {.terms = {200, 0, 0, 0}, .cost = 50});
+  Write(1000123, "NORMAL", {.terms = {200, 0, 0, 0}, .cost = 50});
   ASSERT_EQ(Records().size(), 1u);
   const db::Row row = Record(1000123);
   EXPECT_EQ(row.Get("Usuario"), db::Value("BIA"));
@@ -194,7 +196,7 @@ TEST_F(CalculationRecordTest, SavingACodeAgainReplacesItsRecord) {
 TEST_F(CalculationRecordTest, HiddenQuotesAreStoredAsNone) {
   SetQuotes();
   ASSERT_FALSE(Main().Sections().purchase.eDolar.Visible());
-  publishing::WriteCalculationRecord(Main(), 1000123, "NORMAL", {});
+  Write(1000123, "NORMAL", {});
   const db::Row row = Record(1000123);
   for (const char* rate : {"dola_negociado", "dola_calculado", "dola_pago", "dola_recalculado"}) {
     EXPECT_EQ(row.Get(rate), db::Value(0.0)) << rate;
@@ -218,7 +220,7 @@ TEST_F(CalculationRecordTest, ABatchSaveMarksTheRecordWithItsFile) {
     SCOPED_TRACE(c.file);
     window::Shared().BatchSave = c.batch_save;
     window::Shared().BatchFileName = c.file;
-    publishing::WriteCalculationRecord(Main(), 1000123, "NORMAL", {});
+    Write(1000123, "NORMAL", {});
     const db::Row row = Record(1000123);
     EXPECT_EQ(row.Get("calculo_lote"), db::Value(c.mark));
     EXPECT_EQ(row.Get("arquivo"), db::Value(c.stored_file));
@@ -227,7 +229,7 @@ TEST_F(CalculationRecordTest, ABatchSaveMarksTheRecordWithItsFile) {
 }
 
 TEST_F(CalculationRecordTest, CodeZeroHasNoRecord) {
-  publishing::WriteCalculationRecord(Main(), 0, "NORMAL", {.terms = {100, 0, 0, 0}});
+  Write(0, "NORMAL", {.terms = {100, 0, 0, 0}});
   EXPECT_TRUE(Records().empty());
 }
 

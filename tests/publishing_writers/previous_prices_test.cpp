@@ -13,14 +13,25 @@
 
 namespace {
 
+// The pages the connection's attachment has fetched so far.
+std::int64_t PageFetches(db::Connection& connection) {
+  return connection
+      .Query(
+          "select i.mon$page_fetches as n from mon$attachments a join mon$io_stats i on "
+          "i.mon$stat_id = a.mon$stat_id where a.mon$attachment_id = current_connection")
+      .at(0)
+      .Int64("n");
+}
+
 class PreviousPricesTest : public testsupport::WritersTest {
  protected:
   void SetUp() override {
     WritersTest::SetUp();
-    // 3000000 with its 50.000 and 70.000 versions, and a product of its own.
+    // 3000000 with its 50.000 and 70.000 versions, and a product of its own, stored out of
+    // order.
     for (const Product& p :
-         {Product{3000000, 3000000, "N", 10}, Product{5000000, 3000000, "P5", 20},
-          Product{7000000, 3000000, "P7", 30}, Product{3000001, 3000001, "N", 40}}) {
+         {Product{7000000, 3000000, "P7", 30}, Product{3000000, 3000000, "N", 10},
+          Product{5000000, 3000000, "P5", 20}, Product{3000001, 3000001, "N", 40}}) {
       db::Params columns = {{"Codigo", p.code},           {"Codigo_Referencia", p.reference},
                             {"Tabela", p.mark},           {"Estoque_Atual", p.base + 7.5},
                             {"Custo_Saida", p.base / 2},  {"Custo_Filial", p.base / 4},
@@ -35,6 +46,14 @@ class PreviousPricesTest : public testsupport::WritersTest {
     const char* mark;
     double base;
   };
+  // The pages the archive of the family fetches.
+  std::int64_t ArchiveFetches() {
+    db::Connection connection = Connect(host);
+    publishing::ArchivePreviousPrices(connection, 3000000);
+    const std::int64_t warm = PageFetches(connection);
+    publishing::ArchivePreviousPrices(connection, 3000000);
+    return PageFetches(connection) - warm;
+  }
   db::Rows Archive() {
     db::Connection connection = Connect(host);
     return testsupport::ReadRows(connection, "preco_anterior", {}, {}, "codigo_promocional");
@@ -61,9 +80,20 @@ class PreviousPricesTest : public testsupport::WritersTest {
   }
 };
 
-TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersions) {
-  publishing::ArchivePreviousPrices(Main(), 3000000);
-  EXPECT_EQ(Main().Sections().status.Panel1.Caption(), "Salvando preço anterior");
+TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersionsInTheOrderOfTheirCodes) {
+  std::vector<db::Value> archived;
+  Store().SetObserver([&archived](const db::ConnectionEvent& event) {
+    if (event.kind != db::ConnectionEvent::Kind::Statement ||
+        !event.sql.starts_with("Update or Insert into preco_anterior")) {
+      return;
+    }
+    for (const db::Param& param : event.params) {
+      if (param.name == "codigo_promocional") archived.push_back(param.value);
+    }
+  });
+  publishing::ArchivePreviousPrices(Store(), 3000000);
+  Store().SetObserver({});
+  EXPECT_EQ(archived, (std::vector<db::Value>{3000000, 5000000, 7000000}));
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 3u);
   ExpectCopy(rows[0], {3000000, 3000000, "N", 10});
@@ -72,7 +102,7 @@ TEST_F(PreviousPricesTest, ANormalCodeIsArchivedWithItsVersions) {
 }
 
 TEST_F(PreviousPricesTest, AVersionIsArchivedAlone) {
-  publishing::ArchivePreviousPrices(Main(), 5000000);
+  publishing::ArchivePreviousPrices(Store(), 5000000);
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 1u);
   ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
@@ -86,10 +116,31 @@ TEST_F(PreviousPricesTest, ArchivingAgainReplacesTheRowAndItsDate) {
         {"promocao_n", 3},
         {"preco1", 999.0},
         {"estoque", 1.0}});
-  publishing::ArchivePreviousPrices(Main(), 5000000);
+  publishing::ArchivePreviousPrices(Store(), 5000000);
   const db::Rows rows = Archive();
   ASSERT_EQ(rows.size(), 1u);
   ExpectCopy(rows[0], {5000000, 3000000, "P5", 20});
+}
+
+TEST_F(PreviousPricesTest, AFamilyIsReadByItsReferenceWhateverTheNumberOfProducts) {
+  // Once before, so that both measures replace archived rows.
+  ArchiveFetches();
+  const std::int64_t few = ArchiveFetches();
+  {
+    db::Connection connection = Connect(host);
+    // 50,000 more products, 2000000 and up.
+    connection.Execute(
+        "insert into Produtos (Codigo, Codigo_Referencia) "
+        "with recursive d (x) as (select 0 from rdb$database union all "
+        "select x + 1 from d where x < 9), "
+        "n (c) as (select 2000000 + a.x * 10000 + b.x * 1000 + c.x * 100 + e.x * 10 + f.x "
+        "from d a, d b, d c, d e, d f where a.x < 5) "
+        "select c, c from n");
+  }
+  const std::int64_t many = ArchiveFetches();
+  // Walking the primary key in the codes' order would fetch its every page.
+  EXPECT_LT(many - few, 10) << few << " pages before, " << many << " after";
+  EXPECT_EQ(Archive().size(), 3u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "publishing/sheet_values.h"
 #include "support/printers.h"
 #include "support/rows.h"
 #include "writers_fixture.h"
@@ -37,8 +38,10 @@ TEST_F(WritersTest, WriteProductPricesStoresTheVersionWithTheSheetsValues) {
        {"eDolarEntrada", 5.12},
        {"eDolarEntradaCalculado", 5.34}});
   publishing::WriteProductPrices(
-      Main(), 5000123, {12, 13, 14, 15},
-      {.terms = {101, 102, 103, 104}, .counter1 = 99, .counter2 = 98, .cost = 61.5});
+      Store(), 5000123,
+      publishing::ProductRowOf(
+          Main(), 5000123, {12, 13, 14, 15},
+          {.terms = {101, 102, 103, 104}, .counter1 = 99, .counter2 = 98, .cost = 61.5}));
   const db::Row row = Product(5000123);
   const std::vector<db::Param> expected = {{"Mirave1", 101.0},
                                            {"Mirave2", 102.0},
@@ -94,7 +97,8 @@ TEST_F(WritersTest, WriteProductPricesStoresTheCatsIntegerPartAndTheRateOfTheCod
     SCOPED_TRACE(testing::Message() << c.code << " CAT " << c.cat);
     Main().Context.Class = c.product_class;
     Set({{"eCAT", c.cat}});
-    publishing::WriteProductPrices(Main(), c.code, {1, 1, 1, 1}, {});
+    publishing::WriteProductPrices(Store(), c.code,
+                                   publishing::ProductRowOf(Main(), c.code, {1, 1, 1, 1}, {}));
     const db::Row row = Product(c.code);
     EXPECT_EQ(row.Get("Cat"), db::Value(c.stored_cat));
     EXPECT_EQ(row.Get("Despesa"), db::Value(c.expense));
@@ -171,7 +175,7 @@ TEST_F(WritersTest, WriteCatRateSetsEveryRowOfANormalProduct) {
     SCOPED_TRACE(testing::Message() << c.reference << " " << c.cat);
     Execute(
         "update Produtos set Cat = iif(Codigo = 1000123, 50, 0) where Codigo_Referencia = 1000123");
-    publishing::WriteCatRate(Main(), c.reference, c.cat);
+    publishing::WriteCatRate(Store(), c.reference, c.cat);
     for (const std::int64_t code : kFamily) {
       EXPECT_EQ(Product(code).Get("Cat"), db::Value(code == 1000123 ? c.normal : c.versions))
           << code;
@@ -190,7 +194,7 @@ TEST_F(WritersTest, WriteOriginSetsEveryRowOfANormalProductForTheThreeOrigins) {
                         Case{1000123, 3, 9}, Case{1000123, -1, 9}, Case{5000123, 1, 9}}) {
     SCOPED_TRACE(testing::Message() << c.reference << " origin " << c.origin);
     Execute("update Produtos set Origem_Produto = 9");
-    publishing::WriteOrigin(Main(), c.reference, c.origin);
+    publishing::WriteOrigin(Store(), c.reference, c.origin);
     for (const std::int64_t code : kFamily) {
       EXPECT_EQ(Product(code).Get("Origem_Produto"), db::Value(c.stored)) << code;
     }
@@ -200,17 +204,18 @@ TEST_F(WritersTest, WriteOriginSetsEveryRowOfANormalProductForTheThreeOrigins) {
 TEST_F(WritersTest, ClearSiteFlagClearsTheLoadedProductsRows) {
   SeedProduct("MIRAVE", {{"Codigo", 1000999}, {"Codigo_Referencia", 1000999}});
   Execute("update Produtos set Site = 'S'");
-  publishing::ClearSiteFlag(Main());
+  publishing::ClearSiteFlag(Store(), 1000123);
   for (const std::int64_t code : kFamily) EXPECT_TRUE(Product(code).IsNull("Site")) << code;
   EXPECT_EQ(Product(1000999).Get("Site"), db::Value("S"));
 }
 
+// The minimum-price option clears the loaded product's flags, and refuses without its code.
 TEST_F(WritersTest, ClearSiteFlagRefusesACaptionThatIsNoCode) {
   Execute("update Produtos set Site = 'S'");
   for (const char* caption : {"", " ", "abc"}) {
     SCOPED_TRACE(caption);
     Main().Sections().header.lblCodigo.SetCaption(caption);
-    EXPECT_THROW(publishing::ClearSiteFlag(Main()), std::invalid_argument);
+    EXPECT_THROW(Main().hooks.MinimumPriceClick(), std::invalid_argument);
     EXPECT_EQ(Product(1000123).Get("Site"), db::Value("S"));
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "publishing/sheet_values.h"
 #include "support/printers.h"
 #include "support/rows.h"
 #include "writers_fixture.h"
@@ -53,7 +54,8 @@ TEST_F(TableRowsTest, WriteTableRowReplacesTheRowAndKeepsItsTitle) {
   };
   for (const Case& c : {Case{5000123, "50000", "CALCULO EM LOTE"}, Case{7000123, "70000", {}}}) {
     SCOPED_TRACE(c.code);
-    publishing::WriteTableRow(Main(), c.code, c.key, {3, 6, 9, 12}, {90.5, 91, 92, 93});
+    publishing::WriteTableRow(Store(), c.code, c.key, {3, 6, 9, 12}, {90.5, 91, 92, 93},
+                              publishing::ListedProductOf(Main()));
     ExpectColumns(TableRow(c.code), {{"promocao", c.key},
                                      {"loja", "PALMIRO"},
                                      {"valor1", 90.5},
@@ -76,7 +78,8 @@ TEST_F(TableRowsTest, WriteTableRowNeedsTheProductsCode) {
   for (const char* caption : {"", "abc"}) {
     SCOPED_TRACE(caption);
     Main().Sections().header.lblCodigo.SetCaption(caption);
-    EXPECT_THROW(publishing::WriteTableRow(Main(), 8000123, "80000", {1, 1, 1, 1}, {1, 1, 1, 1}),
+    EXPECT_THROW(publishing::WriteTableRow(Store(), 8000123, "80000", {1, 1, 1, 1}, {1, 1, 1, 1},
+                                           publishing::ListedProductOf(Main())),
                  std::invalid_argument);
     EXPECT_FALSE(HasTableRow(8000123));
   }
@@ -90,7 +93,7 @@ TEST_F(TableRowsTest, WriteBatchTableRowMarksTheCodeByItsRange) {
   for (const Case& c : {Case{1000123, "INDICAR"}, Case{5000123, "50000"}, Case{9000123, "90000"},
                         Case{123, ""}, Case{1000124, ""}}) {
     SCOPED_TRACE(c.code);
-    publishing::WriteBatchTableRow(Main(), c.code, 1000123);
+    publishing::WriteBatchTableRow(Store(), c.code, 1000123);
     const db::Row row = TableRow(c.code);
     ExpectColumns(row, {{"promocao", c.promotion},
                         {"loja", "PALMIRO"},
@@ -112,7 +115,7 @@ TEST_F(TableRowsTest, WriteBatchTableRowKeepsAnExistingRowsPrices) {
         {"nome", "PEDAL"},
         {"codref", 999},
         {"titulo", "MANUAL"}});
-  publishing::WriteBatchTableRow(Main(), 6000123, 1000123);
+  publishing::WriteBatchTableRow(Store(), 6000123, 1000123);
   ExpectColumns(TableRow(6000123), {{"promocao", "60000"},
                                     {"valor1", 85.0},
                                     {"quant1", 4},
@@ -124,7 +127,7 @@ TEST_F(TableRowsTest, WriteBatchTableRowKeepsAnExistingRowsPrices) {
 TEST_F(TableRowsTest, DeleteTableRowRemovesThatCodesRowOnly) {
   Seed("MIRAVE", "Tabela", {{"codigo", 5000123}, {"promocao", "50000"}});
   Seed("MIRAVE", "Tabela", {{"codigo", 7000123}, {"promocao", "70000"}});
-  publishing::DeleteTableRow(Main(), 5000123);
+  publishing::DeleteTableRow(Store(), 5000123);
   EXPECT_FALSE(HasTableRow(5000123));
   EXPECT_TRUE(HasTableRow(7000123));
 }

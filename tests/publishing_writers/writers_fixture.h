@@ -13,13 +13,16 @@
 namespace testsupport {
 
 // The family 1000123 seeded at the head store and loaded there without the recalculation, so
-// that the fields hold what a test puts in them; the writers are called on the window.
+// that the fields hold what a test puts in them; the writers are called on the window's
+// connection with the values the window gives them.
 class WritersTest : public ChainTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   window::TFormPrincipal& Main() { return session.Window(); }
+  // The window's connection, on the store it has selected.
+  db::Connection& Store() { return Main().AIBKOA; }
   // Sets numeric fields of the main window by name.
   void Set(std::initializer_list<std::pair<const char*, double>> fields);
   // The one row of `table` whose `key` column is `code`, at a store.

@@ -1,5 +1,7 @@
 #include "support/rows.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +34,30 @@ db::Row ReadRow(db::Connection& connection, std::string_view table, std::string_
                              " where " + std::string(where) + ", expected 1");
   }
   return std::move(rows.front());
+}
+
+TableValues Snapshot(db::Connection& connection, const std::vector<std::string>& tables,
+                     const std::function<bool(std::string_view table, const db::Row& row)>& keep) {
+  TableValues values;
+  for (const std::string& table : tables) {
+    std::string name = table;
+    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    std::vector<std::string> columns;
+    for (const db::Row& column :
+         connection.Query("select trim(rdb$field_name) as name from rdb$relation_fields "
+                          "where rdb$relation_name = :t order by rdb$field_position",
+                          {{"t", name}})) {
+      columns.push_back(column.Text("name"));
+    }
+    if (columns.empty()) throw std::invalid_argument("no table " + table);
+    auto& rows = values[table];
+    for (const db::Row& row : ReadRows(connection, table, {}, {}, "1")) {
+      if (keep && !keep(table, row)) continue;
+      std::vector<db::Value>& row_values = rows.emplace_back();
+      for (const std::string& column : columns) row_values.push_back(row.Get(column));
+    }
+  }
+  return values;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/connection.h"
 
@@ -18,5 +22,13 @@ db::Rows ReadRows(db::Connection& connection, std::string_view table, std::strin
 // The one row that matches; throws std::runtime_error when there is none or more.
 db::Row ReadRow(db::Connection& connection, std::string_view table, std::string_view where,
                 const db::Params& params = {});
+
+// What tables hold, to compare a database before and after: every column of every row, in the
+// order of the table's columns, the rows in the order of their first column. `keep`, when
+// given, chooses the rows (it is told the table's name as given).
+using TableValues = std::map<std::string, std::vector<std::vector<db::Value>>>;
+TableValues Snapshot(
+    db::Connection& connection, const std::vector<std::string>& tables,
+    const std::function<bool(std::string_view table, const db::Row& row)>& keep = {});
 
 }  // namespace testsupport

@@ -33,6 +33,29 @@ void ChainTest::Seed(const std::string& store, const std::string& table,
   InsertRow(seeding, table, columns);
 }
 
+void ChainTest::AddRefusals(const std::string& store) {
+  db::Connection connection = Connect(StorePath(store));
+  connection.Execute("create table recusas (alvo varchar(20), codigo integer)");
+  connection.Execute("grant select on recusas to public");
+  connection.Execute("create exception recusado 'Recusado pelo teste'");
+  connection.Execute("grant usage on exception recusado to public");
+  for (const std::string table : {"Produtos", "Calculo", "Tabela"}) {
+    connection.Execute("create trigger recusa_" + table + " for " + table +
+                       " before insert or update as begin if (exists(select 1 from recusas "
+                       "where alvo = '" +
+                       table + "' and codigo = new.codigo)) then exception recusado; end");
+  }
+  connection.Execute(
+      "create trigger recusa_expurgo for Tabela before delete as begin if (exists(select 1 "
+      "from recusas where alvo = 'expurgo')) then exception recusado; end");
+}
+
+void ChainTest::Refuse(const std::string& store, const std::string& target, int code) {
+  db::Connection connection = Connect(StorePath(store));
+  connection.Execute("delete from recusas");
+  if (!target.empty()) InsertRow(connection, "recusas", {{"alvo", target}, {"codigo", code}});
+}
+
 void ChainTest::SeedProduct(const std::string& store, const db::Params& columns) {
   db::Params row = {{"Nome", "PEDAL ALUMINIO"}, {"Fabricante", "WELLGO"}, {"Filo", "B"}};
   for (const db::Param& column : columns) {

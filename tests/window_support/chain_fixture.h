@@ -24,6 +24,14 @@ class ChainTest : public MainWindowTest {
   void SeedFamily(const std::string& store);
   void Seed(const std::string& store, const std::string& table, const db::Params& columns);
 
+  // Refusals a test switches on at a store, made before the window prepares its statements (a
+  // statement prepared earlier runs without them): the insert or update of one code in
+  // Produtos, Calculo or Tabela, or any delete from Tabela ("expurgo"). They raise "Recusado
+  // pelo teste".
+  void AddRefusals(const std::string& store);
+  // Switches on the refusal of `target` for `code` alone; an empty target refuses nothing.
+  void Refuse(const std::string& store, const std::string& target, int code = 0);
+
   // Starts the window at the store (the stores named are configured) and returns what showed.
   std::string Start(const std::string& store, std::vector<std::string> stores = {});
   // Types the code and presses Enter, which loads it.
