@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,28 +15,8 @@
 namespace {
 
 using savetest::CallProc;
+using savetest::Differences;
 using savetest::PriceScript;
-
-std::set<std::string> LinesOf(const std::string& text) {
-  std::set<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.insert(line);
-  return lines;
-}
-
-// The lines of one text missing from the other, marked with the text they are in.
-std::string Differences(const std::string& before, const std::string& after) {
-  const std::set<std::string> was = LinesOf(before);
-  const std::set<std::string> is = LinesOf(after);
-  std::string differences;
-  for (const std::string& line : was) {
-    if (!is.contains(line)) differences += "before: " + line + "\n";
-  }
-  for (const std::string& line : is) {
-    if (!was.contains(line)) differences += "after:  " + line + "\n";
-  }
-  return differences;
-}
 
 // The first line of a statement with its text.
 std::string Opening(const std::string& sql) {

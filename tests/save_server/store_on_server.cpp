@@ -1,6 +1,7 @@
 #include "save_server/store_on_server.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ std::string Lines(std::string_view table, const db::Rows& rows,
     text << '\n';
   }
   return text.str();
+}
+
+std::set<std::string> LinesOf(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
 }
 
 }  // namespace
@@ -101,6 +109,19 @@ std::string StoreOnServerTest::FamilyPrices() {
          Lines("Tabela",
                testsupport::ReadRows(store, "Tabela", "codref = :referencia", family, "codigo"),
                {"codigo", "valor1", "valor2", "valor3", "valor4"});
+}
+
+std::string Differences(const std::string& expected, const std::string& found) {
+  const std::set<std::string> was = LinesOf(expected);
+  const std::set<std::string> is = LinesOf(found);
+  std::string differences;
+  for (const std::string& line : was) {
+    if (!is.contains(line)) differences += "expected: " + line + "\n";
+  }
+  for (const std::string& line : is) {
+    if (!was.contains(line)) differences += "found:    " + line + "\n";
+  }
+  return differences;
 }
 
 std::string CallProc(const std::string& store, const std::string& user,

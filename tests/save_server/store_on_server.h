@@ -32,6 +32,10 @@ class StoreOnServerTest : public testsupport::ServerTest {
   std::string support_;
 };
 
+// The lines of one text missing from the other, each marked with the text it is in: empty
+// when both hold the same lines.
+std::string Differences(const std::string& expected, const std::string& found);
+
 // The script line that starts the main window on the store as the user.
 std::string CallProc(const std::string& store, const std::string& user,
                      const std::string& password);
