@@ -9,6 +9,7 @@
 #include "save_server/store_on_server.h"
 #include "support/files.h"
 #include "support/link_cutter.h"
+#include "support/rows.h"
 #include "window/main_window.h"
 #include "window_support/window_session.h"
 
@@ -86,7 +87,13 @@ TEST_F(LostLinkTest, ASaveCutBetweenTwoOfItsWritesLeavesTheStoreAsItWas) {
   for (std::size_t k = 1; k <= writes; ++k) {
     SCOPED_TRACE("the link cut before statement " + std::to_string(k) + " of " +
                  std::to_string(writes) + ": " + Opening(statements[k - 1]));
-    const std::string before = StoreRows();
+    // A row for the save's purge to take.
+    {
+      db::Connection store = ConnectAsUser(OnServer(StoreFile()));
+      testsupport::InsertRow(store, "Tabela",
+                             {{"codigo", 100 + static_cast<int>(k)}, {"promocao", "90000"}});
+    }
+    const savetest::Snapshot before = StoreRows();
     const int logged = ErrorsLogged();
     const std::string shown = save(100 + static_cast<int>(k), k);
     EXPECT_EQ(shown.rfind("message [Cálculos] Information OK: ", 0), 0u) << shown;
@@ -95,8 +102,13 @@ TEST_F(LostLinkTest, ASaveCutBetweenTwoOfItsWritesLeavesTheStoreAsItWas) {
 
     // Activated again, the window comes back to the store on a new link.
     EXPECT_EQ(session.Run("activate\n").out, "");
-    EXPECT_EQ(save(200 + static_cast<int>(k), 0), "");
-    EXPECT_NE(Differences(before, StoreRows()), "");
+    const int cash_price = 200 + static_cast<int>(k);
+    EXPECT_EQ(save(cash_price, 0), "");
+    db::Connection store = ConnectAsUser(OnServer(StoreFile()));
+    EXPECT_EQ(
+        store.Query("select Mirave1 from Produtos where Codigo = 1000123")[0].Double("Mirave1"),
+        cash_price);
+    EXPECT_TRUE(store.Query("select Codigo from Tabela where Promocao = '90000'").empty());
   }
 }
 

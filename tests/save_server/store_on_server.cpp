@@ -1,7 +1,6 @@
 #include "save_server/store_on_server.h"
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -28,26 +27,18 @@ std::vector<std::string> ColumnsOf(db::Connection& connection, std::string_view 
   return columns;
 }
 
-// One line per row: the table's name, then each column's name and value.
-std::string Lines(std::string_view table, const db::Rows& rows,
-                  const std::vector<std::string>& columns) {
-  std::ostringstream text;
+// Adds the rows to the snapshot under the table's name and the key column's value.
+void Take(Snapshot& snapshot, std::string_view table, const db::Rows& rows,
+          const std::vector<std::string>& columns) {
   for (const db::Row& row : rows) {
-    text << table;
+    std::map<std::string, std::string> values;
     for (const std::string& column : columns) {
-      text << ' ' << column << '=';
-      db::PrintTo(row.Get(column), &text);
+      std::ostringstream value;
+      db::PrintTo(row.Get(column), &value);
+      values[column] = value.str();
     }
-    text << '\n';
+    snapshot[std::string(table) + " " + values.at(columns.front())] = std::move(values);
   }
-  return text.str();
-}
-
-std::set<std::string> LinesOf(const std::string& text) {
-  std::set<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.insert(line);
-  return lines;
 }
 
 }  // namespace
@@ -83,43 +74,49 @@ void StoreOnServerTest::WriteSettings(const std::filesystem::path& folder,
   settings << "[DB]\r\nSUPORTE=" << support_ << "\r\nMIRAVE=" << store << "\r\n";
 }
 
-std::string StoreOnServerTest::StoreRows() {
+Snapshot StoreOnServerTest::StoreRows() {
   db::Connection store = ConnectAsUser(OnServer(store_file_));
-  std::string text;
+  Snapshot rows;
+  // Each table's key comes first.
   for (const char* table : {"Produtos", "Calculo", "Tabela"}) {
-    text += Lines(table, testsupport::ReadRows(store, table, {}, {}, "codigo"),
-                  ColumnsOf(store, table));
+    Take(rows, table, testsupport::ReadRows(store, table), ColumnsOf(store, table));
   }
-  return text;
+  return rows;
 }
 
-std::string StoreOnServerTest::FamilyPrices() {
+Snapshot StoreOnServerTest::FamilyPrices() {
   db::Connection store = ConnectAsUser(OnServer(store_file_));
   const db::Params family = {{"referencia", 1000123}};
-  return Lines("Produtos",
-               testsupport::ReadRows(store, "Produtos", "codigo_referencia = :referencia", family,
-                                     "codigo"),
-               {"Codigo", "Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"}) +
-         Lines("Calculo",
-               store.Query("select c.* from Calculo c join Produtos p on p.codigo = c.codigo "
-                           "where p.codigo_referencia = :referencia order by c.codigo",
-                           family),
-               {"Codigo", "Usuario", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd",
-                "Vlr_BALCAO1", "Vlr_BALCAO2", "Custo_Saida", "Lucro"}) +
-         Lines("Tabela",
-               testsupport::ReadRows(store, "Tabela", "codref = :referencia", family, "codigo"),
-               {"codigo", "valor1", "valor2", "valor3", "valor4"});
+  Snapshot rows;
+  Take(rows, "Produtos",
+       testsupport::ReadRows(store, "Produtos", "codigo_referencia = :referencia", family),
+       {"Codigo", "Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"});
+  Take(rows, "Calculo",
+       store.Query("select c.* from Calculo c join Produtos p on p.codigo = c.codigo "
+                   "where p.codigo_referencia = :referencia",
+                   family),
+       {"Codigo", "Usuario", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1",
+        "Vlr_BALCAO2", "Custo_Saida", "Lucro"});
+  Take(rows, "Tabela", testsupport::ReadRows(store, "Tabela", "codref = :referencia", family),
+       {"codigo", "valor1", "valor2", "valor3", "valor4"});
+  return rows;
 }
 
-std::string Differences(const std::string& expected, const std::string& found) {
-  const std::set<std::string> was = LinesOf(expected);
-  const std::set<std::string> is = LinesOf(found);
+std::string Differences(const Snapshot& expected, const Snapshot& found) {
   std::string differences;
-  for (const std::string& line : was) {
-    if (!is.contains(line)) differences += "expected: " + line + "\n";
+  for (const auto& [row, values] : expected) {
+    const auto other = found.find(row);
+    if (other == found.end()) {
+      differences += row + ": missing\n";
+      continue;
+    }
+    for (const auto& [column, value] : values) {
+      const std::string& now = other->second.at(column);
+      if (now != value) differences += row + " " + column + ": " + value + " -> " + now + "\n";
+    }
   }
-  for (const std::string& line : is) {
-    if (!was.contains(line)) differences += "found:    " + line + "\n";
+  for (const auto& [row, values] : found) {
+    if (!expected.contains(row)) differences += row + ": added\n";
   }
   return differences;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/server_test.h"
 
 namespace savetest {
+
+// Rows read from the store: by table and key ("Produtos 1000123"), each column's value as text.
+using Snapshot = std::map<std::string, std::map<std::string, std::string>>;
 
 // The store database and the support database of a window, both on the test server: the
 // family of 1000123 with its four promotional versions in the store, beside promotional rows
@@ -20,21 +24,21 @@ class StoreOnServerTest : public testsupport::ServerTest {
   // Writes the folder's dbconfig.ini: the support database and the head store at `store`.
   void WriteSettings(const std::filesystem::path& folder, const std::string& store) const;
 
-  // Every row of the store's Produtos, Calculo and Tabela with all their columns, a line
-  // each in key order, read through a connection of its own.
-  std::string StoreRows();
+  // Every row of the store's Produtos, Calculo and Tabela with all their columns, read
+  // through a connection of its own.
+  Snapshot StoreRows();
   // What a save writes from its prices into the family's rows: the six prices of each
   // version, its calculation's prices, cost, profit and user, and its promotional row.
-  std::string FamilyPrices();
+  Snapshot FamilyPrices();
 
  private:
   std::string store_file_;
   std::string support_;
 };
 
-// The lines of one text missing from the other, each marked with the text it is in: empty
-// when both hold the same lines.
-std::string Differences(const std::string& expected, const std::string& found);
+// A line for each row one snapshot has and the other lacks, and for each row in both with
+// the columns that differ; empty when they are equal.
+std::string Differences(const Snapshot& expected, const Snapshot& found);
 
 // The script line that starts the main window on the store as the user.
 std::string CallProc(const std::string& store, const std::string& user,

@@ -80,12 +80,13 @@ TEST_F(TwoClerksTest, TwoSavesOfOneFamilyAtOnceLeaveOneOfThemInEveryRow) {
   // What each save writes alone; the first once more after the second, as the saves of a
   // pair load what the pair before left.
   ASSERT_TRUE(Saved(Run(first)));
-  const std::string first_alone = FamilyPrices();
+  const savetest::Snapshot first_alone = FamilyPrices();
   ASSERT_TRUE(Saved(Run(second)));
-  const std::string second_alone = FamilyPrices();
+  const savetest::Snapshot second_alone = FamilyPrices();
   ASSERT_NE(first_alone, second_alone);
   ASSERT_TRUE(Saved(Run(first)));
-  ASSERT_EQ(FamilyPrices(), first_alone) << "a save's values depend on more than its prices";
+  ASSERT_EQ(Differences(first_alone, FamilyPrices()), "")
+      << "a save's values depend on more than its prices";
 
   // Each user sees the statements of their own attachments only.
   db::Connection gate = ConnectAs(Server().user, Server().password);
@@ -109,7 +110,7 @@ TEST_F(TwoClerksTest, TwoSavesOfOneFamilyAtOnceLeaveOneOfThemInEveryRow) {
     const bool second_saved = Saved(second_run.get());
     EXPECT_TRUE(first_saved || second_saved);
 
-    const std::string family = FamilyPrices();
+    const savetest::Snapshot family = FamilyPrices();
     // A save refused leaves the other's values everywhere.
     if (!second_saved) {
       EXPECT_EQ(Differences(first_alone, family), "");
