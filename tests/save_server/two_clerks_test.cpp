@@ -35,28 +35,24 @@ bool Finished(const std::future<testsupport::CommandResult>& clerk) {
 
 class TwoClerksTest : public savetest::StoreOnServerTest {
  protected:
-  struct Clerk {
-    fs::path folder;
-    std::string user;
-  };
-
-  // A clerk in a host folder of their own, with settings for the store on the server and
-  // the script that loads the family, types the cash price and saves.
-  Clerk NewClerk(const std::string& name, const std::string& user, const std::string& password,
-                 const std::string& cash_price) {
+  // A clerk's host folder, with settings for the store on the server and the script that
+  // loads the family, types the cash price and saves.
+  fs::path NewClerk(const std::string& name, const std::string& user, const std::string& password,
+                    const std::string& cash_price) {
     const fs::path folder = Folder() / name;
     fs::create_directory(folder);
     const std::string store = OnServer(StoreFile());
     WriteSettings(folder, store);
     std::ofstream(folder / "save.txt", std::ios::binary)
         << CallProc(store, user, password) << PriceScript(cash_price) << "key F5\n";
-    return {folder, user};
+    return folder;
   }
 
-  static testsupport::CommandResult Run(const Clerk& clerk) {
+  // Runs the clerk's script in a headless driver of its own.
+  static testsupport::CommandResult Run(const fs::path& clerk) {
     return testsupport::RunCommand(testsupport::ShellQuote(CALCPROD_CLI) + " --host-dir " +
-                                   testsupport::ShellQuote(clerk.folder.string()) + " " +
-                                   testsupport::ShellQuote((clerk.folder / "save.txt").string()));
+                                   testsupport::ShellQuote(clerk.string()) + " " +
+                                   testsupport::ShellQuote((clerk / "save.txt").string()));
   }
 
   // True when the clerk's save went through; a save refused by the database shows its error.
@@ -75,8 +71,8 @@ class TwoClerksTest : public savetest::StoreOnServerTest {
 };
 
 TEST_F(TwoClerksTest, TwoSavesOfOneFamilyAtOnceLeaveOneOfThemInEveryRow) {
-  const Clerk first = NewClerk("first", Server().user, Server().password, "100");
-  const Clerk second = NewClerk("second", Server().second_user, Server().second_password, "120");
+  const fs::path first = NewClerk("first", Server().user, Server().password, "100");
+  const fs::path second = NewClerk("second", Server().second_user, Server().second_password, "120");
   // What each save writes alone; the first once more after the second, as the saves of a
   // pair load what the pair before left.
   ASSERT_TRUE(Saved(Run(first)));
