@@ -96,7 +96,8 @@ TEST_F(TwoClerksTest, TwoSavesOfOneFamilyAtOnceLeaveOneOfThemInEveryRow) {
                  {{"codigo", 8000123}});
     auto first_run = std::async(std::launch::async, [&] { return Run(first); });
     auto second_run = std::async(std::launch::async, [&] { return Run(second); });
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Never held as long as a save waits for a lock, which would refuse both.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!(Running(gate) > 0 && Running(second_monitor) > 0) && !Finished(first_run) &&
            !Finished(second_run) && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
