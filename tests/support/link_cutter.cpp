@@ -190,11 +190,6 @@ void LinkCutter::Cut() {
   cut_done_.wait(lock, [&] { return cuts_done_ >= ticket || stopping_; });
 }
 
-int LinkCutter::Accepted() const {
-  std::lock_guard lock(mutex_);
-  return accepted_;
-}
-
 void LinkCutter::Run() {
   std::vector<std::unique_ptr<Link>> links;
   std::vector<pollfd> polled;
@@ -244,8 +239,6 @@ void LinkCutter::Run() {
           continue;
         }
         links.push_back(std::make_unique<Link>(client, server));
-        std::lock_guard lock(mutex_);
-        ++accepted_;
       }
     }
   }

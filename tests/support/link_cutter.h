@@ -32,8 +32,6 @@ class LinkCutter {
   // Closes both sides of every open link and returns once they are closed. Safe from any
   // thread, also from a connection's observer.
   void Cut();
-  // The links accepted so far.
-  int Accepted() const;
 
  private:
   void Run();
@@ -46,11 +44,10 @@ class LinkCutter {
   int wake_read_ = -1;
   int wake_write_ = -1;
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable cut_done_;
   std::uint64_t cuts_asked_ = 0;
   std::uint64_t cuts_done_ = 0;
-  int accepted_ = 0;
   // Set when the relay is to end, and by the relay when it has ended.
   bool stopping_ = false;
   std::thread thread_;
