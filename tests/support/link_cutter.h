@@ -25,8 +25,8 @@ class LinkCutter {
   LinkCutter(const LinkCutter&) = delete;
   LinkCutter& operator=(const LinkCutter&) = delete;
 
-  int Port() const { return port_; }
-  // The connection string of a database file on the server through the relay.
+  // The connection string of a database file on the server through the relay, which listens
+  // on a free port.
   std::string Path(const std::string& file) const;
 
   // Closes both sides of every open link and returns once they are closed. Safe from any
