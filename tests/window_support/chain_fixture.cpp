@@ -57,15 +57,39 @@ void ChainTest::Refuse(const std::string& store, const std::string& target, int 
 }
 
 void ChainTest::SeedProduct(const std::string& store, const db::Params& columns) {
+  db::Connection seeding = Connect(StorePath(store));
+  testsupport::SeedProduct(seeding, columns);
+}
+
+void ChainTest::SeedFamily(const std::string& store) {
+  db::Connection seeding = Connect(StorePath(store));
+  testsupport::SeedFamily(seeding);
+}
+
+std::string ChainTest::Start(const std::string& store, std::vector<std::string> stores) {
+  if (store != "MIRAVE") stores.push_back(store);
+  Configure(stores);
+  std::string script = Fill("callproc Cálculos {host} CAIXA x\n");
+  if (store != "MIRAVE") script += "select eLojas " + store + "\n";
+  return Run(script);
+}
+
+std::string ChainTest::Run(const std::string& script) {
+  const auto result = session.Run(script);
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
+}
+
+void SeedProduct(db::Connection& store, const db::Params& columns) {
   db::Params row = {{"Nome", "PEDAL ALUMINIO"}, {"Fabricante", "WELLGO"}, {"Filo", "B"}};
   for (const db::Param& column : columns) {
     std::erase_if(row, [&](const db::Param& p) { return p.name == column.name; });
     row.push_back(column);
   }
-  Seed(store, "Produtos", row);
+  InsertRow(store, "Produtos", row);
 }
 
-void ChainTest::SeedFamily(const std::string& store) {
+void SeedFamily(db::Connection& store) {
   SeedProduct(store, {{"Codigo", 1000123},
                       {"Codigo_Referencia", 1000123},
                       {"Tipo", "PECA"},
@@ -111,20 +135,6 @@ void ChainTest::SeedFamily(const std::string& store) {
                         {"Quant4", v.quantity * 4},
                         {"Cat", 0.0}});
   }
-}
-
-std::string ChainTest::Start(const std::string& store, std::vector<std::string> stores) {
-  if (store != "MIRAVE") stores.push_back(store);
-  Configure(stores);
-  std::string script = Fill("callproc Cálculos {host} CAIXA x\n");
-  if (store != "MIRAVE") script += "select eLojas " + store + "\n";
-  return Run(script);
-}
-
-std::string ChainTest::Run(const std::string& script) {
-  const auto result = session.Run(script);
-  EXPECT_EQ(result.status, 0) << result.err;
-  return result.out;
 }
 
 }  // namespace testsupport

@@ -9,6 +9,12 @@
 
 namespace testsupport {
 
+// Inserts a product row into a store's database: a few defaults, then `columns`.
+void SeedProduct(db::Connection& store, const db::Params& columns);
+// The normal product 1000123 "PEDAL ALUMINIO WELLGO" with its versions 5000123, 6000123,
+// 7000123 and 8000123.
+void SeedFamily(db::Connection& store);
+
 // The main window on a chain whose head store is the host's database, with further store
 // databases made on demand, and a product family to load.
 class ChainTest : public MainWindowTest {
@@ -17,10 +23,8 @@ class ChainTest : public MainWindowTest {
   std::string StorePath(const std::string& store);
   // Writes dbconfig.ini with the support database, the head store and these stores.
   void Configure(const std::vector<std::string>& stores);
-  // Inserts a product row into a store's database: a few defaults, then `columns`.
+  // The seeding above, at a store.
   void SeedProduct(const std::string& store, const db::Params& columns);
-  // The normal product 1000123 "PEDAL ALUMINIO WELLGO" with its versions 5000123, 6000123,
-  // 7000123 and 8000123 at a store.
   void SeedFamily(const std::string& store);
   void Seed(const std::string& store, const std::string& table, const db::Params& columns);
 
