@@ -38,8 +38,7 @@ struct Family {
   std::string price;
 };
 
-// A tenth above the stored cash price, so that the derived prices stay clear of the minimum
-// prices, in the form the clerk types it.
+// A tenth above the stored cash price, in the form the clerk types it.
 std::string TypedPrice(double stored) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", std::round(stored * 110) / 100);
@@ -51,7 +50,9 @@ std::string TypedPrice(double stored) {
 // The saves change the store, so they work on a fresh copy of the generated one in which the
 // purge of the 90.000 rows that every save runs has happened already and its garbage is
 // collected, as after any earlier save. The families drawn calculate automatically, as most
-// products do, so that their saves also list the 70.000 version.
+// products do, so that their saves also list the 70.000 version, and have no minimum prices:
+// the prices the save derives for the 50.000 and 70.000 versions from the typed one can fall
+// below a minimum near the stored price, and the save then stops at its box.
 std::vector<Family> PrepareCopy(const std::string& generated, const std::string& copy) {
   fs::copy_file(generated, copy, fs::copy_options::overwrite_existing);
   db::Connection connection = bench::Connect(copy);
@@ -63,6 +64,7 @@ std::vector<Family> PrepareCopy(const std::string& generated, const std::string&
            "where p.Codigo between 1000000 and 4999999 "
            "and (select count(distinct v.Codigo / 1000000) from Produtos v "
            "where v.Codigo_Referencia = p.Codigo and v.Codigo between 5000000 and 9999999) = 5 "
+           "and not exists (select 1 from produtos_preco_minimo pm where pm.produto = p.Codigo) "
            "order by p.Codigo")) {
     families.push_back({row.Int64("Codigo"), TypedPrice(row.Double("Mirave1"))});
   }
