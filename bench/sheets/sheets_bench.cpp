@@ -366,7 +366,7 @@ DirectImport ImportDirectly(const std::vector<std::string>& letters,
   direct.sheet = Clock::now() - start;
   if (filled != letters.size() * kRows) throw std::runtime_error("the sheet has empty cells");
   const Clock::time_point statements = Clock::now();
-  recorded.Replay(plain);
+  recorded.ReplayOldWay(plain);
   direct.statements = Clock::now() - statements;
   return direct;
 }
