@@ -186,6 +186,11 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
   int calculated = -1;
   const forms::ProgressBar& progress = window.Sections().status.eProgressBar;
   int row_shown = progress.Position();
+  // The hook goes with the run, also when the run throws.
+  struct HookRemoval {
+    forms::HeadlessUi& ui;
+    ~HookRemoval() { ui.OnProcessMessages = nullptr; }
+  } hook_removal{ui};
   if (recording != nullptr) {
     ui.OnProcessMessages = [&] {
       if (progress.Position() == row_shown) return;
@@ -234,10 +239,7 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
   const Clock::time_point start = Clock::now();
   forms::UserClick(window.Sections().buttons.Button5);
   RunOutcome outcome{.time = Clock::now() - start - scripted, .fault = {}};
-  if (recording != nullptr) {
-    recording->Stop(window.AIBKOA);
-    ui.OnProcessMessages = nullptr;
-  }
+  if (recording != nullptr) recording->Stop(window.AIBKOA);
 
   if (ui.Failure() || ui.HasPendingScript()) {
     outcome.fault = "the run did not go as scripted";
