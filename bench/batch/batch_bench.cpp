@@ -295,12 +295,15 @@ void BatchRun(benchmark::State& state, Mode mode) {
     transactions = static_cast<double>(databases_open.Counted());
     return outcome.time;
   };
-  const auto new_way = [&] {
+  const auto new_way = [&](double& transactions) {
     b.RestoreAside();
     bench::OpenDatabases databases_open({b.work}, kUser);
+    databases_open.StartCounting();
     const Clock::time_point start = Clock::now();
     recorded.ReplayNewWay(databases_open, db::TransactionOptions::Writes());
-    return Clock::now() - start;
+    const Clock::duration time = Clock::now() - start;
+    transactions = static_cast<double>(databases_open.Counted());
+    return time;
   };
   const auto old_way = [&] {
     b.RestoreAside();
@@ -315,7 +318,8 @@ void BatchRun(benchmark::State& state, Mode mode) {
   std::vector<double> old_way_ms;
   std::vector<double> run_per_new_way;
   std::vector<double> old_way_per_run;
-  std::vector<double> transactions;
+  std::vector<double> commits;
+  std::vector<double> new_way_commits;
   for (auto _ : state) {
     // Each run is compared with replays next to it, the three taking turns at going first, so
     // that a machine getting busier or quieter favours no side.
@@ -323,6 +327,7 @@ void BatchRun(benchmark::State& state, Mode mode) {
     Clock::duration new_way_time{};
     Clock::duration old_way_time{};
     double run_transactions = 0;
+    double new_way_transactions = 0;
     for (std::size_t turn = 0; turn < 3; ++turn) {
       switch ((run_ms.size() + turn) % 3) {
         case 0:
@@ -333,7 +338,7 @@ void BatchRun(benchmark::State& state, Mode mode) {
           }
           break;
         case 1:
-          new_way_time = new_way();
+          new_way_time = new_way(new_way_transactions);
           break;
         default:
           old_way_time = old_way();
@@ -346,7 +351,8 @@ void BatchRun(benchmark::State& state, Mode mode) {
     old_way_ms.push_back(Milliseconds(old_way_time));
     run_per_new_way.push_back(run_ms.back() / new_way_ms.back());
     old_way_per_run.push_back(old_way_ms.back() / run_ms.back());
-    transactions.push_back(run_transactions);
+    commits.push_back(run_transactions);
+    new_way_commits.push_back(new_way_transactions);
     state.SetIterationTime(std::chrono::duration<double>(run_time).count());
   }
 
@@ -362,7 +368,10 @@ void BatchRun(benchmark::State& state, Mode mode) {
   state.counters["opens"] = recorded.Count(db::ConnectionEvent::Kind::Open);
   // The transactions the run started, as the database numbers them; every row was calculated,
   // so no statement failed and each committed.
-  state.counters["commits_per_row"] = Percentile(transactions, 0.5) / kRows;
+  state.counters["commits_per_row"] = Percentile(commits, 0.5) / kRows;
+  // The same for the new way, which shows the rows told apart: one a row, and one before the
+  // rows and one for the results where they read.
+  state.counters["new_way_commits_per_row"] = Percentile(new_way_commits, 0.5) / kRows;
 }
 
 void BatchCalculate(benchmark::State& state) { BatchRun(state, Mode::Calculate); }
