@@ -1,11 +1,12 @@
 // The batch run ("Automático") over a list of 1.000 normal products with versions in at least
 // three promotional tables, on a store of 100.000 products: the run as the clerk starts it beside
-// the same statements run back to back on a plain connection, in the mode that calculates and
-// saves each product and in the mode that only writes the list's six prices, and the memory the
-// run needs. The run's own work should add at most a fifth to the database's (ratio <= 1.2), and
-// the run should need less than 50 MiB. The run commits each row's statements, its load's reads
-// among them, together once; the plain connection commits each statement on its own. Both sides
-// start from the same copy of the store, with a cold database cache.
+// the same statements replayed directly the new way (on a connection already open, each row's
+// statements in one read-write transaction with one commit) and the old way (every statement in
+// a transaction of its own that commits), in the mode that calculates and saves each product and
+// in the mode that only writes the list's six prices, and the memory the run needs. In the mode
+// that calculates, the old way should take at least 3 times the run, and the run should need
+// less than 50 MiB. Every side starts from the same copy of the store, with a cold database
+// cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,9 +43,8 @@ using bench::Percentile;
 
 constexpr int kProducts = 100000;
 constexpr int kRows = 1000;
-// Even, so that the run and its replay go first equally often; a run of the prices alone is
-// short and its time varies more from run to run.
-constexpr int kCalculateRuns = 4;
+// Multiples of three, so that each of the three sides goes first equally often.
+constexpr int kCalculateRuns = 6;
 constexpr int kPricesRuns = 6;
 
 enum class Mode { Calculate, PricesOnly };
@@ -154,10 +154,16 @@ struct Bench {
     fs::copy_file(store.base, work, fs::copy_options::overwrite_existing);
     bench::FlushToDisk(work);
   }
+  // Restores the working copy from under the window, whose connection leaves it; the attachments
+  // the connection keeps aside would still have the file open.
+  void RestoreAside() const {
+    window->AIBKOA.Close();
+    window->AIBKOA.ReleaseIdle();
+    Restore();
+  }
   // Restores the working copy under the window, which opens it again.
   void RestoreUnderWindow() const {
-    window->AIBKOA.Close();
-    Restore();
+    RestoreAside();
     window->AIBKOA.Open();
   }
 };
@@ -169,12 +175,29 @@ struct RunOutcome {
 };
 
 // One run over `rows` as the clerk makes it: "Automático", the list in the batch window as an
-// import fills it, "Executar", "Sim" to the confirmation, and "Fechar" on the results.
-RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode) {
+// import fills it, "Executar", "Sim" to the confirmation, and "Fechar" on the results. With
+// `recording`, what the window's connection is asked is recorded, each row an action of its own
+// from the moment the progress bar moves to it, and the results another.
+RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
+                   bench::Recording* recording = nullptr) {
   window::TFormPrincipal& window = *b.window;
   forms::HeadlessUi& ui = b.ui;
   Clock::duration scripted{};
   int calculated = -1;
+  const forms::ProgressBar& progress = window.Sections().status.eProgressBar;
+  int row_shown = progress.Position();
+  // The hook goes with the run, also when the run throws.
+  struct HookRemoval {
+    forms::HeadlessUi& ui;
+    ~HookRemoval() { ui.OnProcessMessages = nullptr; }
+  } hook_removal{ui};
+  if (recording != nullptr) {
+    ui.OnProcessMessages = [&] {
+      if (progress.Position() == row_shown) return;
+      row_shown = progress.Position();
+      recording->BeginAction();
+    };
+  }
   // The question names the mode, so that a run in the other mode fails the session.
   ui.QueueAnswer(forms::ModalResult::Yes,
                  mode == Mode::Calculate ? "Deseja calcular todos" : "atualizar os preços");
@@ -200,6 +223,7 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode) {
     const Clock::time_point start = Clock::now();
     auto* results = dynamic_cast<batch::TFrmLote*>(&form);
     if (results == nullptr) return;
+    if (recording != nullptr) recording->BeginAction();
     const forms::Table& list = results->List();
     calculated = 0;
     for (int row = 0; row < list.RowCount(); ++row) {
@@ -211,9 +235,11 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode) {
   const std::size_t boxes_before = ui.Messages().size();
   const int beeps_before = ui.Beeps();
 
+  if (recording != nullptr) recording->Start(window.AIBKOA);
   const Clock::time_point start = Clock::now();
   forms::UserClick(window.Sections().buttons.Button5);
   RunOutcome outcome{.time = Clock::now() - start - scripted, .fault = {}};
+  if (recording != nullptr) recording->Stop(window.AIBKOA);
 
   if (ui.Failure() || ui.HasPendingScript()) {
     outcome.fault = "the run did not go as scripted";
@@ -250,63 +276,102 @@ void BatchRun(benchmark::State& state, Mode mode) {
   Bench& b = *started;
   const std::shared_ptr<forms::Table> rows = ImportedRows(b.store.products, mode);
   db::Connection& connection = b.window->AIBKOA;
-  db::Connection plain;
-  plain.SetCredentials(kUser, "");
 
   // A first run tells the statements; it also brings the code and the files into the caches.
   bench::Recording recorded;
-  recorded.Start(connection);
-  RunOutcome outcome = RunList(b, *rows, mode);
-  recorded.Stop(connection);
+  RunOutcome outcome = RunList(b, *rows, mode, &recorded);
   if (!outcome.fault.empty()) {
     state.SkipWithError(outcome.fault.c_str());
     return;
   }
 
-  // The same statements alone on the same copy of the store, also from a cold cache.
-  const auto replay = [&] {
-    connection.Close();
-    b.Restore();
-    plain.SetPath(b.work);
-    plain.Open();
+  // The three sides, each on a fresh copy of the store opened before it is timed, beside the
+  // connections of the new way.
+  const auto run = [&](double& transactions) {
+    b.RestoreUnderWindow();
+    bench::OpenDatabases databases_open({b.work}, kUser);
+    databases_open.StartCounting();
+    outcome = RunList(b, *rows, mode);
+    transactions = static_cast<double>(databases_open.Counted());
+    return outcome.time;
+  };
+  const auto new_way = [&](double& transactions) {
+    b.RestoreAside();
+    bench::OpenDatabases databases_open({b.work}, kUser);
+    databases_open.StartCounting();
     const Clock::time_point start = Clock::now();
-    recorded.Replay(plain);
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Writes());
     const Clock::duration time = Clock::now() - start;
-    plain.Close();
-    connection.Open();
+    transactions = static_cast<double>(databases_open.Counted());
     return time;
   };
+  const auto old_way = [&] {
+    b.RestoreAside();
+    bench::OpenDatabases databases_open({b.work}, kUser);
+    db::Connection plain = bench::Connect(b.work);
+    const Clock::time_point start = Clock::now();
+    recorded.ReplayOldWay(plain);
+    return Clock::now() - start;
+  };
   std::vector<double> run_ms;
-  std::vector<double> statements_ms;
-  std::vector<double> ratios;
+  std::vector<double> new_way_ms;
+  std::vector<double> old_way_ms;
+  std::vector<double> run_per_new_way;
+  std::vector<double> old_way_per_run;
+  std::vector<double> commits;
+  std::vector<double> new_way_commits;
   for (auto _ : state) {
-    state.PauseTiming();
-    // Each run is compared with a replay next to it, taking turns at going first, so that a
-    // machine getting busier or quieter favours neither side.
-    const bool replay_first = run_ms.size() % 2 == 1;
-    Clock::duration replay_time{};
-    if (replay_first) replay_time = replay();
-    b.RestoreUnderWindow();
-    state.ResumeTiming();
-    outcome = RunList(b, *rows, mode);
-    state.PauseTiming();
-    if (!outcome.fault.empty()) {
-      state.SkipWithError(outcome.fault.c_str());
-      return;
+    // Each run is compared with replays next to it, the three taking turns at going first, so
+    // that a machine getting busier or quieter favours no side.
+    Clock::duration run_time{};
+    Clock::duration new_way_time{};
+    Clock::duration old_way_time{};
+    double run_transactions = 0;
+    double new_way_transactions = 0;
+    for (std::size_t turn = 0; turn < 3; ++turn) {
+      switch ((run_ms.size() + turn) % 3) {
+        case 0:
+          run_time = run(run_transactions);
+          if (!outcome.fault.empty()) {
+            state.SkipWithError(outcome.fault.c_str());
+            return;
+          }
+          break;
+        case 1:
+          new_way_time = new_way(new_way_transactions);
+          break;
+        default:
+          old_way_time = old_way();
+          break;
+      }
     }
-    if (!replay_first) replay_time = replay();
-    run_ms.push_back(Milliseconds(outcome.time));
-    statements_ms.push_back(Milliseconds(replay_time));
-    ratios.push_back(run_ms.back() / statements_ms.back());
-    state.ResumeTiming();
+    connection.Open();
+    run_ms.push_back(Milliseconds(run_time));
+    new_way_ms.push_back(Milliseconds(new_way_time));
+    old_way_ms.push_back(Milliseconds(old_way_time));
+    run_per_new_way.push_back(run_ms.back() / new_way_ms.back());
+    old_way_per_run.push_back(old_way_ms.back() / run_ms.back());
+    commits.push_back(run_transactions);
+    new_way_commits.push_back(new_way_transactions);
+    state.SetIterationTime(std::chrono::duration<double>(run_time).count());
   }
 
   const double statements = recorded.Count(db::ConnectionEvent::Kind::Statement);
   state.counters["rows"] = kRows;
   state.counters["run_ms_per_row"] = Percentile(run_ms, 0.5) / kRows;
-  state.counters["statements_ms_per_row"] = Percentile(statements_ms, 0.5) / kRows;
-  state.counters["ratio"] = Percentile(ratios, 0.5);
+  state.counters["new_way_ms_per_row"] = Percentile(new_way_ms, 0.5) / kRows;
+  state.counters["old_way_ms_per_row"] = Percentile(old_way_ms, 0.5) / kRows;
+  state.counters["run_per_new_way"] = Percentile(run_per_new_way, 0.5);
+  state.counters["old_way_per_run"] = Percentile(old_way_per_run, 0.5);
   state.counters["statements_per_row"] = statements / kRows;
+  // The switches of the connection the run told: each an open after a close.
+  state.counters["opens"] = recorded.Count(db::ConnectionEvent::Kind::Open);
+  // The transactions the run started, as the database numbers them; every row was calculated,
+  // so no statement failed and each committed.
+  state.counters["commits_per_row"] = Percentile(commits, 0.5) / kRows;
+  // The same for the new way, which shows the rows told apart: one a row, and one before the
+  // rows and one for the results where they read.
+  state.counters["new_way_commits_per_row"] = Percentile(new_way_commits, 0.5) / kRows;
 }
 
 void BatchCalculate(benchmark::State& state) { BatchRun(state, Mode::Calculate); }
@@ -344,7 +409,7 @@ void BatchMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BatchMemory)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BatchCalculate)->Iterations(kCalculateRuns)->Unit(benchmark::kSecond);
-BENCHMARK(BatchPricesOnly)->Iterations(kPricesRuns)->Unit(benchmark::kSecond);
+BENCHMARK(BatchCalculate)->Iterations(kCalculateRuns)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BatchPricesOnly)->Iterations(kPricesRuns)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

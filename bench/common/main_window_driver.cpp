@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 
 #include "db/installation.h"
 #include "db/store_directory.h"
@@ -18,18 +19,33 @@ db::Connection Connect(const std::string& path) {
   return connection;
 }
 
-void UseHostFolder(const std::filesystem::path& folder, const BenchDatabases& databases) {
+void UseHostFolder(const std::filesystem::path& folder, const BenchDatabases& databases,
+                   const std::map<std::string, std::string, std::less<>>& own_databases) {
   std::filesystem::create_directories(folder);
   {
     std::ofstream settings(folder / db::kSettingsFileName, std::ios::binary);
     settings << "[" << db::kSettingsSection << "]\r\n"
              << db::kSupportKey << "=" << databases.support << "\r\n";
     for (const db::StoreEntry& store : db::StoreDirectory) {
-      settings << store.ini_key << "=" << databases.store << "\r\n";
+      const auto own = own_databases.find(store.key);
+      settings << store.ini_key << "="
+               << (own != own_databases.end() ? own->second : databases.store) << "\r\n";
     }
   }
   db::SetHostFolder(folder);
   window::Shared() = {};
+}
+
+std::vector<std::int64_t> DrawCodes(const std::string& store, std::size_t count) {
+  db::Connection connection = Connect(store);
+  std::vector<std::int64_t> codes;
+  for (const db::Row& row : connection.Query("select Codigo from Produtos order by Codigo")) {
+    codes.push_back(row.Int64("Codigo"));
+  }
+  std::mt19937_64 random(20261222);
+  std::shuffle(codes.begin(), codes.end(), random);
+  codes.resize(std::min(codes.size(), count));
+  return codes;
 }
 
 std::unique_ptr<window::TFormPrincipal> StartWindow(forms::HeadlessUi& ui,

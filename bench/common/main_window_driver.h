@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +23,15 @@ inline const std::string kUser = "SYSDBA";
 // A plain connection of the benchmarks' user, open on `path`.
 db::Connection Connect(const std::string& path);
 
-// Makes `folder` the host's folder, with a "dbconfig.ini" that points the support database and
-// every store at `databases` (so that a store picked by mistake still finds its data), and
-// forgets what an earlier window left in the library's state.
-void UseHostFolder(const std::filesystem::path& folder, const BenchDatabases& databases);
+// Makes `folder` the host's folder, with a "dbconfig.ini" that points the support database at
+// `databases`, each store of `own_databases` (by key) at the database given there and every other
+// store at `databases` (so that a store picked by mistake still finds its data), and forgets what
+// an earlier window left in the library's state.
+void UseHostFolder(const std::filesystem::path& folder, const BenchDatabases& databases,
+                   const std::map<std::string, std::string, std::less<>>& own_databases = {});
+
+// A fixed draw of `count` distinct codes, normal and promotional, from the store's products.
+std::vector<std::int64_t> DrawCodes(const std::string& store, std::size_t count);
 
 // The main window started as the host starts it, on `store` as the host's database; nullptr
 // when the start-up failed (it showed why in `ui`).

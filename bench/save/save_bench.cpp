@@ -1,8 +1,10 @@
 // The interactive save of a normal product with a version in each of the five promotional tables
 // (50.000 to 90.000), on a copy of a generated store: the window's save (F5) beside the same
-// statements run back to back on a plain connection. The window's own work should add at most a
-// fifth to the database's (ratio <= 1.2). The save commits its statements together once; the
-// plain connection commits each on its own, which the save's one transaction spares it.
+// statements replayed directly the new way (on a connection already open, all in one read-write
+// transaction with one commit) and the old way (every statement in a transaction of its own
+// that commits). The window should stay within 1.3 times the new way, and the old way should
+// take at least 3 times the window: a commit waits for the disk, so the commits are most of
+// what a save costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,8 +40,7 @@ struct Family {
   std::string price;
 };
 
-// A tenth above the stored cash price, so that the derived prices stay clear of the minimum
-// prices, in the form the clerk types it.
+// A tenth above the stored cash price, in the form the clerk types it.
 std::string TypedPrice(double stored) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", std::round(stored * 110) / 100);
@@ -51,7 +52,9 @@ std::string TypedPrice(double stored) {
 // The saves change the store, so they work on a fresh copy of the generated one in which the
 // purge of the 90.000 rows that every save runs has happened already and its garbage is
 // collected, as after any earlier save. The families drawn calculate automatically, as most
-// products do, so that their saves also list the 70.000 version.
+// products do, so that their saves also list the 70.000 version, and have no minimum prices:
+// the prices the save derives for the 50.000 and 70.000 versions from the typed one can fall
+// below a minimum near the stored price, and the save then stops at its box.
 std::vector<Family> PrepareCopy(const std::string& generated, const std::string& copy) {
   fs::copy_file(generated, copy, fs::copy_options::overwrite_existing);
   db::Connection connection = bench::Connect(copy);
@@ -63,6 +66,7 @@ std::vector<Family> PrepareCopy(const std::string& generated, const std::string&
            "where p.Codigo between 1000000 and 4999999 "
            "and (select count(distinct v.Codigo / 1000000) from Produtos v "
            "where v.Codigo_Referencia = p.Codigo and v.Codigo between 5000000 and 9999999) = 5 "
+           "and not exists (select 1 from produtos_preco_minimo pm where pm.produto = p.Codigo) "
            "order by p.Codigo")) {
     families.push_back({row.Int64("Codigo"), TypedPrice(row.Double("Mirave1"))});
   }
@@ -137,13 +141,16 @@ void ProductSave(benchmark::State& state) {
     return;
   }
   db::Connection& connection = window->AIBKOA;
-  db::Connection plain;
-  plain.SetCredentials(kUser, "");
+  bench::OpenDatabases databases_open({databases.store}, kUser);
+  db::Connection old_way;
+  old_way.SetCredentials(kUser, "");
   bench::Recording recorded;
   std::vector<double> save_ms;
-  std::vector<double> statements_ms;
+  std::vector<double> new_way_ms;
+  std::vector<double> old_way_ms;
   std::vector<double> after_load_ms;
   std::vector<double> statements;
+  std::vector<double> commits;
   std::size_t next = 0;
   bool failed = false;
 
@@ -158,14 +165,14 @@ void ProductSave(benchmark::State& state) {
       recorded.Stop(connection);
     }
     // The save leaves the focus in the code field, which clears the sheet: every save has a
-    // load of its own. A load switches the connection, so a save meets a connection just
-    // opened; the same statements are also timed on it in that state, which tells what the
-    // state costs apart from the window's own work.
+    // load of its own, which switches the connection. The same statements are also timed the
+    // old way on the window's connection as the load leaves it, which tells what that state
+    // costs apart from the window's own work.
     if (fault.empty()) fault = PrepareSave(*window, ui, family);
     Clock::duration after_load_time{};
     if (fault.empty()) {
       const Clock::time_point after_load_start = Clock::now();
-      recorded.Replay(connection);
+      recorded.ReplayOldWay(connection);
       after_load_time = Clock::now() - after_load_start;
       fault = PrepareSave(*window, ui, family);
     }
@@ -176,6 +183,7 @@ void ProductSave(benchmark::State& state) {
     }
     const std::size_t boxes_before = ui.Messages().size();
     const int beeps_before = ui.Beeps();
+    databases_open.StartCounting();
     state.ResumeTiming();
 
     const Clock::time_point save_start = Clock::now();
@@ -183,26 +191,31 @@ void ProductSave(benchmark::State& state) {
     const Clock::duration save_time = Clock::now() - save_start;
 
     state.PauseTiming();
+    // The save ended with its beep and no box, so no statement failed and each transaction
+    // committed.
+    commits.push_back(static_cast<double>(databases_open.Counted()));
     if (fault = SaveFault(ui, boxes_before, beeps_before, family.code); !fault.empty()) {
       state.SkipWithError(fault.c_str());
       failed = true;
       break;
     }
-    // Each side alone on the database, as the window is in the store, and warmed as the
-    // window's save was by its recording.
-    const std::string path = connection.Path();
-    connection.Close();
-    plain.SetPath(path);
-    plain.Open();
-    recorded.Replay(plain);
-    const Clock::time_point replay_start = Clock::now();
-    recorded.Replay(plain);
-    const Clock::duration replay_time = Clock::now() - replay_start;
-    plain.Close();
-    connection.Open();
+    // Each replay warmed as the window's save was by its recording.
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Writes());
+    const Clock::time_point new_way_start = Clock::now();
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Writes());
+    const Clock::duration new_way_time = Clock::now() - new_way_start;
+
+    old_way.SetPath(recorded.Paths().front());
+    old_way.Open();
+    recorded.ReplayOldWay(old_way);
+    const Clock::time_point old_way_start = Clock::now();
+    recorded.ReplayOldWay(old_way);
+    const Clock::duration old_way_time = Clock::now() - old_way_start;
+    old_way.Close();
 
     save_ms.push_back(Milliseconds(save_time));
-    statements_ms.push_back(Milliseconds(replay_time));
+    new_way_ms.push_back(Milliseconds(new_way_time));
+    old_way_ms.push_back(Milliseconds(old_way_time));
     after_load_ms.push_back(Milliseconds(after_load_time));
     statements.push_back(recorded.Count(db::ConnectionEvent::Kind::Statement));
     state.ResumeTiming();
@@ -212,17 +225,24 @@ void ProductSave(benchmark::State& state) {
   if (failed) return;
 
   const double save = Percentile(save_ms, 0.5);
-  const double replay = Percentile(statements_ms, 0.5);
+  const double new_way = Percentile(new_way_ms, 0.5);
+  const double old_way_median = Percentile(old_way_ms, 0.5);
   state.counters["save_ms"] = save;
-  state.counters["statements_ms"] = replay;
-  state.counters["ratio"] = save / replay;
+  state.counters["new_way_ms"] = new_way;
+  state.counters["old_way_ms"] = old_way_median;
+  state.counters["save_per_new_way"] = save / new_way;
+  state.counters["old_way_per_save"] = old_way_median / save;
   state.counters["save_p90_ms"] = Percentile(save_ms, 0.9);
-  state.counters["statements_p90_ms"] = Percentile(statements_ms, 0.9);
-  // The statements on the window's connection just after a load, as the save meets it.
+  state.counters["new_way_p90_ms"] = Percentile(new_way_ms, 0.9);
+  state.counters["old_way_p90_ms"] = Percentile(old_way_ms, 0.9);
+  // The statements the old way on the window's connection just after a load, as the save
+  // meets it.
   const double after_load = Percentile(after_load_ms, 0.5);
   state.counters["after_load_ms"] = after_load;
-  state.counters["ratio_after_load"] = save / after_load;
+  state.counters["save_per_after_load"] = save / after_load;
   state.counters["statements"] = Percentile(statements, 0.5);
+  // The transactions the window's save started, as the database numbers them.
+  state.counters["commits"] = Percentile(commits, 0.5);
 }
 BENCHMARK(ProductSave)
     ->ArgName("products")

@@ -366,7 +366,7 @@ DirectImport ImportDirectly(const std::vector<std::string>& letters,
   direct.sheet = Clock::now() - start;
   if (filled != letters.size() * kRows) throw std::runtime_error("the sheet has empty cells");
   const Clock::time_point statements = Clock::now();
-  recorded.Replay(plain);
+  recorded.ReplayOldWay(plain);
   direct.statements = Clock::now() - statements;
   return direct;
 }
@@ -389,9 +389,12 @@ void SheetImport(benchmark::State& state) {
     return;
   }
 
-  // Each side starts on a connection of its own just opened, with the database's cache cold.
+  // Each side starts on a connection of its own just opened, with the database's cache cold:
+  // the window's connection also lets go of the attachment it would keep aside, which would keep
+  // the database open.
   const auto direct = [&] {
     connection.Close();
+    connection.ReleaseIdle();
     plain.Open();
     const DirectImport time = ImportDirectly(letters, recorded, plain);
     plain.Close();
@@ -410,6 +413,7 @@ void SheetImport(benchmark::State& state) {
     DirectImport direct_time;
     if (direct_first) direct_time = direct();
     connection.Close();
+    connection.ReleaseIdle();
     connection.Open();
     outcome = ImportSheet(b, nullptr);
     if (!outcome.fault.empty()) {

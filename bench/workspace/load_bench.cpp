@@ -1,16 +1,16 @@
 // The interactive load of a product with the footer shown, on a store of a realistic size: the
-// window's load of each of a fixed draw of codes beside the same opens, closes and statements run
-// back to back on a plain connection. The window's own work should add at most a fifth to the
-// database's (ratio <= 1.2), and the times at 10,000 and 100,000 products should stay close, as
-// every statement of the load goes through an index.
+// window's load of each of a fixed draw of codes beside the same statements replayed directly
+// the new way (on a connection already open, all in one read-only transaction) and the old way
+// (every switch of the connection a close and a new attachment, every statement in a
+// transaction of its own). The window should stay within 1.3 times the new way, the old way
+// should take at least 5 times the window, and the times at 10,000 and 100,000 products should
+// stay close, as every statement of the load goes through an index.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,25 +28,12 @@ using bench::Percentile;
 
 constexpr int kCodes = 1000;
 
-// A fixed draw of distinct codes, normal and promotional, from the store's products.
-std::vector<std::int64_t> DrawCodes(const std::string& store) {
-  db::Connection connection = bench::Connect(store);
-  std::vector<std::int64_t> codes;
-  for (const db::Row& row : connection.Query("select Codigo from Produtos order by Codigo")) {
-    codes.push_back(row.Int64("Codigo"));
-  }
-  std::mt19937_64 random(20261222);
-  std::shuffle(codes.begin(), codes.end(), random);
-  codes.resize(std::min<std::size_t>(codes.size(), kCodes));
-  return codes;
-}
-
 void ProductLoad(benchmark::State& state) {
   const int products = static_cast<int>(state.range(0));
   const fs::path data = bench::DataFolder();
   const bench::BenchDatabases databases = bench::PrepareDatabases(data, products, kUser);
   bench::UseHostFolder(data / ("host-" + std::to_string(products)), databases);
-  const std::vector<std::int64_t> codes = DrawCodes(databases.store);
+  const std::vector<std::int64_t> codes = bench::DrawCodes(databases.store, kCodes);
 
   forms::HeadlessUi ui;
   std::unique_ptr<window::TFormPrincipal> window = bench::StartWindow(ui, databases.store);
@@ -55,14 +42,18 @@ void ProductLoad(benchmark::State& state) {
     return;
   }
   db::Connection& connection = window->AIBKOA;
-  db::Connection plain;
-  plain.SetCredentials(kUser, "");
+  // Every store of the host folder is this database.
+  bench::OpenDatabases databases_open({databases.store}, kUser);
+  db::Connection old_way;
+  old_way.SetCredentials(kUser, "");
   bench::Recording recorded;
   std::vector<double> load_ms;
-  std::vector<double> statements_ms;
+  std::vector<double> new_way_ms;
+  std::vector<double> old_way_ms;
   std::vector<double> connect_ms;
   std::vector<double> statements;
   std::vector<double> opens;
+  std::vector<double> transactions;
   std::size_t next = 0;
   bool failed = false;
 
@@ -75,6 +66,7 @@ void ProductLoad(benchmark::State& state) {
     bench::Load(*window, code);
     recorded.Stop(connection);
     const std::size_t boxes_before = ui.Messages().size();
+    databases_open.StartCounting();
     state.ResumeTiming();
 
     const Clock::time_point load_start = Clock::now();
@@ -82,26 +74,30 @@ void ProductLoad(benchmark::State& state) {
     const Clock::duration load_time = Clock::now() - load_start;
 
     state.PauseTiming();
+    transactions.push_back(static_cast<double>(databases_open.Counted()));
     if (const std::string fault = bench::LoadFault(*window, ui, boxes_before, code);
         !fault.empty()) {
       state.SkipWithError(fault.c_str());
       failed = true;
       break;
     }
-    // Each side alone on the database, as the window is in the store, and warmed as the
-    // window's load was by its recording.
-    connection.Close();
-    plain.SetPath(start_path);
-    plain.Open();
-    recorded.Replay(plain);
-    const Clock::time_point replay_start = Clock::now();
-    const Clock::duration connect_time = recorded.Replay(plain);
-    const Clock::duration replay_time = Clock::now() - replay_start;
-    plain.Close();
-    connection.Open();
+    // Each replay warmed as the window's load was by its recording.
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
+    const Clock::time_point new_way_start = Clock::now();
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
+    const Clock::duration new_way_time = Clock::now() - new_way_start;
+
+    old_way.SetPath(start_path);
+    old_way.Open();
+    recorded.ReplayOldWay(old_way);
+    const Clock::time_point old_way_start = Clock::now();
+    const Clock::duration connect_time = recorded.ReplayOldWay(old_way);
+    const Clock::duration old_way_time = Clock::now() - old_way_start;
+    old_way.Close();
 
     load_ms.push_back(Milliseconds(load_time));
-    statements_ms.push_back(Milliseconds(replay_time));
+    new_way_ms.push_back(Milliseconds(new_way_time));
+    old_way_ms.push_back(Milliseconds(old_way_time));
     connect_ms.push_back(Milliseconds(connect_time));
     statements.push_back(recorded.Count(db::ConnectionEvent::Kind::Statement));
     opens.push_back(recorded.Count(db::ConnectionEvent::Kind::Open));
@@ -112,16 +108,23 @@ void ProductLoad(benchmark::State& state) {
   if (failed) return;
 
   const double load = Percentile(load_ms, 0.5);
-  const double replay = Percentile(statements_ms, 0.5);
+  const double new_way = Percentile(new_way_ms, 0.5);
+  const double old_way_median = Percentile(old_way_ms, 0.5);
   state.counters["load_ms"] = load;
-  state.counters["statements_ms"] = replay;
-  state.counters["ratio"] = load / replay;
+  state.counters["new_way_ms"] = new_way;
+  state.counters["old_way_ms"] = old_way_median;
+  state.counters["load_per_new_way"] = load / new_way;
+  state.counters["old_way_per_load"] = old_way_median / load;
   state.counters["load_p90_ms"] = Percentile(load_ms, 0.9);
-  state.counters["statements_p90_ms"] = Percentile(statements_ms, 0.9);
-  // The share of the statements' time spent opening and closing the connection.
-  state.counters["connect_ms"] = Percentile(connect_ms, 0.5);
+  state.counters["new_way_p90_ms"] = Percentile(new_way_ms, 0.9);
+  state.counters["old_way_p90_ms"] = Percentile(old_way_ms, 0.9);
+  // The share of the old way's time spent closing and attaching at the switches.
+  state.counters["old_way_connect_ms"] = Percentile(connect_ms, 0.5);
   state.counters["statements"] = Percentile(statements, 0.5);
+  // The switches of the connection the window's load told: each an open after a close.
   state.counters["opens"] = Percentile(opens, 0.5);
+  // The transactions the window's load started, as the database numbers them.
+  state.counters["transactions"] = Percentile(transactions, 0.5);
 }
 BENCHMARK(ProductLoad)
     ->ArgName("products")

@@ -1,0 +1,205 @@
+// "Rodapé Geral" on a chain whose ten stores of the general footer have databases of their own
+// (copies of the generated store of 100,000 products): the window's general footer for a loaded
+// product beside the same statements replayed directly the new way (a connection already open
+// on each database, the statements on each in one read-only transaction) and the old way (a
+// close and a new attachment at every switch of the connection, every statement in a
+// transaction of its own). The old way should take at least 3 times the window.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_databases.h"
+#include "db/store_directory.h"
+#include "forms/user_input.h"
+#include "main_window_driver.h"
+#include "recording.h"
+#include "window/library_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using bench::kUser;
+using bench::Milliseconds;
+using bench::Percentile;
+
+constexpr int kProducts = 100000;
+constexpr int kCodes = 200;
+// The stores the general footer goes through; the first is the head store, where the window
+// starts.
+constexpr std::array<std::string_view, 10> kFooterStores = {
+    "MIRAVE",  "BELUÇIMA", "TALVORDE",   "RODAGIRO", "ZIVIZIDA",
+    "VERENDA", "DUNEL",    "GB-SERTOVA", "GB-LUMEN", "GBP-1"};
+
+// A copy of the generated store for each store of the general footer, by key. The footer only
+// reads, so the copies are made once and reused while the generated store keeps its name (its
+// stamp of the sources); copies of another stamp are removed. A copy is made under a temporary
+// name and renamed once complete, so that a run that stops halfway leaves nothing to be reused.
+std::map<std::string, std::string, std::less<>> StoreCopies(const std::string& generated) {
+  const fs::path folder = bench::DataFolder() / ("general-footer-" + std::to_string(kProducts));
+  fs::create_directories(folder);
+  const fs::path file = fs::path(generated).filename();
+  std::map<std::string, std::string, std::less<>> copies;
+  // Named by their keys in "dbconfig.ini", which are plain ASCII as a connection string has to be.
+  for (std::string_view key : kFooterStores) {
+    const fs::path name = fs::path(db::FindStore(key)->ini_key).concat("-").concat(file.string());
+    copies.emplace(key, (folder / name).string());
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    bool kept = false;
+    for (const auto& [key, copy] : copies) kept = kept || entry.path() == copy;
+    if (!kept) fs::remove(entry.path());
+  }
+  for (const auto& [key, copy] : copies) {
+    if (fs::exists(copy)) continue;
+    const fs::path partial = fs::path(copy).concat(".partial");
+    fs::copy_file(generated, partial, fs::copy_options::overwrite_existing);
+    bench::FlushToDisk(partial.string());
+    fs::rename(partial, copy);
+  }
+  return copies;
+}
+
+// Empty when the general footer ended as it does when every store's footer was read: its panel
+// shown and no box; else what went wrong.
+std::string FooterFault(const window::TFormPrincipal& window, const forms::HeadlessUi& ui,
+                        std::size_t boxes_before, std::int64_t code) {
+  if (ui.Messages().size() > boxes_before) {
+    return "general footer of " + std::to_string(code) + ": " +
+           ui.Messages()[boxes_before].message.text;
+  }
+  if (!window.Sections().footer.panCompras.Visible()) {
+    return "general footer of " + std::to_string(code) + " not shown";
+  }
+  return {};
+}
+
+void GeneralFooter(benchmark::State& state) {
+  const fs::path data = bench::DataFolder();
+  const bench::BenchDatabases generated = bench::PrepareDatabases(data, kProducts, kUser);
+  const std::map<std::string, std::string, std::less<>> copies = StoreCopies(generated.store);
+  const std::string& home = copies.find(kFooterStores.front())->second;
+  bench::UseHostFolder(data / ("general-footer-host-" + std::to_string(kProducts)), generated,
+                       copies);
+  const std::vector<std::int64_t> codes = bench::DrawCodes(home, kCodes);
+
+  forms::HeadlessUi ui;
+  std::unique_ptr<window::TFormPrincipal> window = bench::StartWindow(ui, home);
+  if (!window) {
+    state.SkipWithError("the main window did not start");
+    return;
+  }
+  window::MainControls& c = window->Sections();
+  db::Connection& connection = window->AIBKOA;
+  std::vector<std::string> paths;
+  for (const auto& [key, copy] : copies) paths.push_back(copy);
+  bench::OpenDatabases databases_open(paths, kUser);
+  db::Connection old_way;
+  old_way.SetCredentials(kUser, "");
+  bench::Recording recorded;
+  std::vector<double> footer_ms;
+  std::vector<double> new_way_ms;
+  std::vector<double> old_way_ms;
+  std::vector<double> connect_ms;
+  std::vector<double> statements;
+  std::vector<double> opens;
+  std::vector<double> databases;
+  std::vector<double> transactions;
+  std::size_t next = 0;
+  bool failed = false;
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::int64_t code = codes[next++ % codes.size()];
+    std::size_t boxes_before = ui.Messages().size();
+    bench::Load(*window, code);
+    std::string fault = bench::LoadFault(*window, ui, boxes_before, code);
+    // The click's focus on the button runs the date's exit first: the recorded click and the
+    // timed one both start on the button.
+    window->SetFocus(c.buttons.Button7);
+    boxes_before = ui.Messages().size();
+    // The recording's footer also brings the pages the timed one reads into the cache.
+    if (fault.empty()) {
+      recorded.Start(connection);
+      forms::UserClick(c.buttons.Button7);
+      recorded.Stop(connection);
+      fault = FooterFault(*window, ui, boxes_before, code);
+    }
+    if (!fault.empty()) {
+      state.SkipWithError(fault.c_str());
+      failed = true;
+      break;
+    }
+    databases_open.StartCounting();
+    state.ResumeTiming();
+
+    const Clock::time_point footer_start = Clock::now();
+    forms::UserClick(c.buttons.Button7);
+    const Clock::duration footer_time = Clock::now() - footer_start;
+
+    state.PauseTiming();
+    transactions.push_back(static_cast<double>(databases_open.Counted()));
+    if (fault = FooterFault(*window, ui, boxes_before, code); !fault.empty()) {
+      state.SkipWithError(fault.c_str());
+      failed = true;
+      break;
+    }
+    // Each replay warmed as the window's footer was by its recording.
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
+    const Clock::time_point new_way_start = Clock::now();
+    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
+    const Clock::duration new_way_time = Clock::now() - new_way_start;
+
+    old_way.SetPath(recorded.Paths().front());
+    old_way.Open();
+    recorded.ReplayOldWay(old_way);
+    const Clock::time_point old_way_start = Clock::now();
+    const Clock::duration connect_time = recorded.ReplayOldWay(old_way);
+    const Clock::duration old_way_time = Clock::now() - old_way_start;
+    old_way.Close();
+
+    footer_ms.push_back(Milliseconds(footer_time));
+    new_way_ms.push_back(Milliseconds(new_way_time));
+    old_way_ms.push_back(Milliseconds(old_way_time));
+    connect_ms.push_back(Milliseconds(connect_time));
+    statements.push_back(recorded.Count(db::ConnectionEvent::Kind::Statement));
+    opens.push_back(recorded.Count(db::ConnectionEvent::Kind::Open));
+    databases.push_back(static_cast<double>(recorded.Paths().size()));
+    state.ResumeTiming();
+  }
+  window.reset();
+  window::Shared() = {};
+  if (failed) return;
+
+  const double footer = Percentile(footer_ms, 0.5);
+  const double new_way = Percentile(new_way_ms, 0.5);
+  const double old_way_median = Percentile(old_way_ms, 0.5);
+  state.counters["footer_ms"] = footer;
+  state.counters["new_way_ms"] = new_way;
+  state.counters["old_way_ms"] = old_way_median;
+  state.counters["footer_per_new_way"] = footer / new_way;
+  state.counters["old_way_per_footer"] = old_way_median / footer;
+  state.counters["footer_p90_ms"] = Percentile(footer_ms, 0.9);
+  state.counters["new_way_p90_ms"] = Percentile(new_way_ms, 0.9);
+  state.counters["old_way_p90_ms"] = Percentile(old_way_ms, 0.9);
+  // The share of the old way's time spent closing and attaching at the switches.
+  state.counters["old_way_connect_ms"] = Percentile(connect_ms, 0.5);
+  state.counters["statements"] = Percentile(statements, 0.5);
+  // The switches of the connection the window's footer told: each an open after a close.
+  state.counters["opens"] = Percentile(opens, 0.5);
+  // The databases it read, its home included.
+  state.counters["databases"] = Percentile(databases, 0.5);
+  // The transactions it started, as the databases number them.
+  state.counters["transactions"] = Percentile(transactions, 0.5);
+}
+BENCHMARK(GeneralFooter)->Iterations(kCodes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
