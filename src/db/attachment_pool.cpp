@@ -39,16 +39,20 @@ std::shared_ptr<Attachment> AttachmentPool::Take(const AttachmentKey& key) {
 
 void AttachmentPool::Park(std::shared_ptr<Attachment> attachment) {
   if (attachment->Broken()) return;
+  bool first = false;
   {
     const std::lock_guard lock(mutex_);
     if (idle_.count() == 0 && attachment.use_count() == 1) return;
+    // Parked later than the others, it is due later: only a reaper waiting on an empty pool
+    // needs waking, which spares the window a thread switch at every temporary switch.
+    first = parked_.empty();
     parked_.push_back({std::move(attachment), Clock::now()});
-    changed_ = true;
+    changed_ = first;
     if (!reaper_.joinable()) {
       reaper_ = std::jthread([this](std::stop_token stop) { Reap(std::move(stop)); });
     }
   }
-  wake_.notify_all();
+  if (first) wake_.notify_all();
 }
 
 void AttachmentPool::ReleaseIdle() { Expired(Clock::time_point::max(), true); }

@@ -110,7 +110,9 @@ void Connection::Open() {
   if (IsOpen()) return;
   const fb::AttachmentKey key{impl_->path, impl_->user, impl_->password};
   std::shared_ptr<fb::Attachment> attachment = impl_->pool.Take(key);
-  if (attachment && !attachment->Alive()) attachment.reset();
+  // The engine in this process cannot lose its link; a server's may have gone meanwhile.
+  const bool embedded = key.path.find(':') == std::string::npos;
+  if (attachment && !embedded && !attachment->Alive()) attachment.reset();
   impl_->attachment = attachment ? std::move(attachment) : fb::Attachment::Open(key);
   impl_->attachment->ForgetPrepared(impl_->prepared_generation);
   impl_->Tell({.kind = ConnectionEvent::Kind::Open, .path = impl_->path});

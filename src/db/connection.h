@@ -40,9 +40,9 @@ using ConnectionObserver = std::function<void(const ConnectionEvent&)>;
 // Statements stay prepared on their attachment until ForgetPrepared.
 //
 // Closing the connection keeps its attachment aside for the idle time: opening it again on the
-// same database as the same user takes that attachment back (after a round trip that shows it
-// still answers) instead of attaching anew. An attachment idle for longer is detached, so that
-// another program can open an embedded file; with an idle time of zero, the default, Close
+// same database as the same user takes that attachment back (a server's after a round trip that
+// shows it still answers) instead of attaching anew. An attachment idle for longer is detached, so
+// that another program can open an embedded file; with an idle time of zero, the default, Close
 // detaches at once.
 //
 // Connections move but do not copy; a moved-from one may only be destroyed or assigned.
