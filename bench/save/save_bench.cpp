@@ -21,6 +21,7 @@
 #include "forms/user_input.h"
 #include "main_window_driver.h"
 #include "recording.h"
+#include "three_ways.h"
 #include "window/library_state.h"
 
 namespace {
@@ -224,22 +225,12 @@ void ProductSave(benchmark::State& state) {
   window::Shared() = {};
   if (failed) return;
 
-  const double save = Percentile(save_ms, 0.5);
-  const double new_way = Percentile(new_way_ms, 0.5);
-  const double old_way_median = Percentile(old_way_ms, 0.5);
-  state.counters["save_ms"] = save;
-  state.counters["new_way_ms"] = new_way;
-  state.counters["old_way_ms"] = old_way_median;
-  state.counters["save_per_new_way"] = save / new_way;
-  state.counters["old_way_per_save"] = old_way_median / save;
-  state.counters["save_p90_ms"] = Percentile(save_ms, 0.9);
-  state.counters["new_way_p90_ms"] = Percentile(new_way_ms, 0.9);
-  state.counters["old_way_p90_ms"] = Percentile(old_way_ms, 0.9);
+  bench::ReportThreeWays(state, "save", save_ms, new_way_ms, old_way_ms);
   // The statements the old way on the window's connection just after a load, as the save
   // meets it.
   const double after_load = Percentile(after_load_ms, 0.5);
   state.counters["after_load_ms"] = after_load;
-  state.counters["save_per_after_load"] = save / after_load;
+  state.counters["save_per_after_load"] = Percentile(save_ms, 0.5) / after_load;
   state.counters["statements"] = Percentile(statements, 0.5);
   // The transactions the window's save started, as the database numbers them.
   state.counters["commits"] = Percentile(commits, 0.5);

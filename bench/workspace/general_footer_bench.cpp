@@ -21,6 +21,7 @@
 #include "forms/user_input.h"
 #include "main_window_driver.h"
 #include "recording.h"
+#include "three_ways.h"
 #include "window/library_state.h"
 
 namespace {
@@ -179,17 +180,7 @@ void GeneralFooter(benchmark::State& state) {
   window::Shared() = {};
   if (failed) return;
 
-  const double footer = Percentile(footer_ms, 0.5);
-  const double new_way = Percentile(new_way_ms, 0.5);
-  const double old_way_median = Percentile(old_way_ms, 0.5);
-  state.counters["footer_ms"] = footer;
-  state.counters["new_way_ms"] = new_way;
-  state.counters["old_way_ms"] = old_way_median;
-  state.counters["footer_per_new_way"] = footer / new_way;
-  state.counters["old_way_per_footer"] = old_way_median / footer;
-  state.counters["footer_p90_ms"] = Percentile(footer_ms, 0.9);
-  state.counters["new_way_p90_ms"] = Percentile(new_way_ms, 0.9);
-  state.counters["old_way_p90_ms"] = Percentile(old_way_ms, 0.9);
+  bench::ReportThreeWays(state, "footer", footer_ms, new_way_ms, old_way_ms);
   // The share of the old way's time spent closing and attaching at the switches.
   state.counters["old_way_connect_ms"] = Percentile(connect_ms, 0.5);
   state.counters["statements"] = Percentile(statements, 0.5);

@@ -16,6 +16,7 @@
 
 #include "main_window_driver.h"
 #include "recording.h"
+#include "three_ways.h"
 #include "window/library_state.h"
 
 namespace {
@@ -107,17 +108,7 @@ void ProductLoad(benchmark::State& state) {
   window::Shared() = {};
   if (failed) return;
 
-  const double load = Percentile(load_ms, 0.5);
-  const double new_way = Percentile(new_way_ms, 0.5);
-  const double old_way_median = Percentile(old_way_ms, 0.5);
-  state.counters["load_ms"] = load;
-  state.counters["new_way_ms"] = new_way;
-  state.counters["old_way_ms"] = old_way_median;
-  state.counters["load_per_new_way"] = load / new_way;
-  state.counters["old_way_per_load"] = old_way_median / load;
-  state.counters["load_p90_ms"] = Percentile(load_ms, 0.9);
-  state.counters["new_way_p90_ms"] = Percentile(new_way_ms, 0.9);
-  state.counters["old_way_p90_ms"] = Percentile(old_way_ms, 0.9);
+  bench::ReportThreeWays(state, "load", load_ms, new_way_ms, old_way_ms);
   // The share of the old way's time spent closing and attaching at the switches.
   state.counters["old_way_connect_ms"] = Percentile(connect_ms, 0.5);
   state.counters["statements"] = Percentile(statements, 0.5);
