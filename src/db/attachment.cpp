@@ -212,10 +212,28 @@ void RollbackQuietly(ITransaction* transaction) noexcept {
   status.dispose();
 }
 
-const std::vector<unsigned char>& OneStatementParameters() {
-  static const std::vector<unsigned char> parameters = {
-      isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-  return parameters;
+std::vector<unsigned char> TransactionParameters(const TransactionOptions& options) {
+  return Translated([&] {
+    Status status;
+    IXpbBuilder* builder = Util()->getXpbBuilder(status.get(), IXpbBuilder::TPB, nullptr, 0);
+    try {
+      builder->insertTag(status.get(), options.read_only ? isc_tpb_read : isc_tpb_write);
+      builder->insertTag(status.get(), isc_tpb_read_committed);
+      builder->insertTag(status.get(), isc_tpb_rec_version);
+      builder->insertTag(status.get(), options.wait ? isc_tpb_wait : isc_tpb_nowait);
+      if (options.wait && options.lock_timeout.count() > 0) {
+        builder->insertInt(status.get(), isc_tpb_lock_timeout,
+                           static_cast<int>(options.lock_timeout.count()));
+      }
+      const unsigned char* data = builder->getBuffer(status.get());
+      std::vector<unsigned char> block(data, data + builder->getBufferLength(status.get()));
+      builder->dispose();
+      return block;
+    } catch (...) {
+      builder->dispose();
+      throw;
+    }
+  });
 }
 
 }  // namespace db::fb

@@ -12,6 +12,7 @@
 
 #include "db/firebird.h"
 #include "db/rows.h"
+#include "db/transaction.h"
 #include "db/value.h"
 
 namespace db::fb {
@@ -80,7 +81,7 @@ class Attachment {
 void Commit(Firebird::ITransaction* transaction);
 void RollbackQuietly(Firebird::ITransaction* transaction) noexcept;
 
-// The parameter block of a one-statement transaction: read committed, record version, wait.
-const std::vector<unsigned char>& OneStatementParameters();
+// The parameter block of a transaction with these options.
+std::vector<unsigned char> TransactionParameters(const TransactionOptions& options);
 
 }  // namespace db::fb

@@ -17,7 +17,10 @@ fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
                              const Params& params) {
   ITransaction* transaction = fb::Translated([&] {
     fb::Status status;
-    return attachment.Start(status, fb::OneStatementParameters());
+    // Read committed, record version, wait.
+    static const std::vector<unsigned char> parameters =
+        fb::TransactionParameters(TransactionOptions{});
+    return attachment.Start(status, parameters);
   });
   fb::StatementResult result;
   try {
@@ -28,12 +31,6 @@ fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
   }
   fb::Commit(transaction);
   return result;
-}
-
-const std::vector<unsigned char>& ReadParameters() {
-  static const std::vector<unsigned char> parameters = {
-      isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-  return parameters;
 }
 
 }  // namespace
@@ -53,7 +50,9 @@ ITransaction* Connection::Impl::SharedRead() {
   }
   ITransaction* transaction = fb::Translated([&] {
     fb::Status status;
-    return attachment->Start(status, ReadParameters());
+    static const std::vector<unsigned char> parameters =
+        fb::TransactionParameters(TransactionOptions::Reads());
+    return attachment->Start(status, parameters);
   });
   shared_reads.push_back({attachment, transaction});
   return transaction;

@@ -10,34 +10,6 @@ namespace db {
 
 using namespace Firebird;
 
-namespace {
-
-std::vector<unsigned char> ParameterBlock(const TransactionOptions& options) {
-  return fb::Translated([&] {
-    fb::Status status;
-    IXpbBuilder* builder = fb::Util()->getXpbBuilder(status.get(), IXpbBuilder::TPB, nullptr, 0);
-    try {
-      builder->insertTag(status.get(), options.read_only ? isc_tpb_read : isc_tpb_write);
-      builder->insertTag(status.get(), isc_tpb_read_committed);
-      builder->insertTag(status.get(), isc_tpb_rec_version);
-      builder->insertTag(status.get(), options.wait ? isc_tpb_wait : isc_tpb_nowait);
-      if (options.wait && options.lock_timeout.count() > 0) {
-        builder->insertInt(status.get(), isc_tpb_lock_timeout,
-                           static_cast<int>(options.lock_timeout.count()));
-      }
-      const unsigned char* data = builder->getBuffer(status.get());
-      std::vector<unsigned char> block(data, data + builder->getBufferLength(status.get()));
-      builder->dispose();
-      return block;
-    } catch (...) {
-      builder->dispose();
-      throw;
-    }
-  });
-}
-
-}  // namespace
-
 struct Transaction::State {
   Connection::Impl* connection;
   std::shared_ptr<fb::Attachment> attachment;
@@ -58,7 +30,7 @@ Transaction::Transaction(Connection& connection, TransactionOptions options)
   state_->connection = &impl;
   state_->attachment = impl.attachment;
   if (!state_->attachment) throw fb::NotOpenError();
-  const std::vector<unsigned char> parameters = ParameterBlock(options);
+  const std::vector<unsigned char> parameters = fb::TransactionParameters(options);
   state_->transaction = fb::Translated([&] {
     fb::Status status;
     return state_->attachment->Start(status, parameters);

@@ -15,18 +15,6 @@
 namespace savetest {
 namespace {
 
-// The table's columns in their order.
-std::vector<std::string> ColumnsOf(db::Connection& connection, std::string_view table) {
-  std::vector<std::string> columns;
-  for (const db::Row& row :
-       connection.Query("select rdb$field_name as name from rdb$relation_fields "
-                        "where rdb$relation_name = upper(:tabela) order by rdb$field_position",
-                        {{"tabela", table}})) {
-    columns.push_back(row.Text("name"));
-  }
-  return columns;
-}
-
 // Adds the rows to the snapshot under the table's name and the key column's value.
 void Take(Snapshot& snapshot, std::string_view table, const db::Rows& rows,
           const std::vector<std::string>& columns) {
@@ -79,7 +67,7 @@ Snapshot StoreOnServerTest::StoreRows() {
   Snapshot rows;
   // Each table's key comes first.
   for (const char* table : {"Produtos", "Calculo", "Tabela"}) {
-    Take(rows, table, testsupport::ReadRows(store, table), ColumnsOf(store, table));
+    Take(rows, table, testsupport::ReadRows(store, table), testsupport::ColumnsOf(store, table));
   }
   return rows;
 }

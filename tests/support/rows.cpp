@@ -1,6 +1,5 @@
 #include "support/rows.h"
 
-#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -36,20 +35,23 @@ db::Row ReadRow(db::Connection& connection, std::string_view table, std::string_
   return std::move(rows.front());
 }
 
+std::vector<std::string> ColumnsOf(db::Connection& connection, std::string_view table) {
+  std::vector<std::string> columns;
+  for (const db::Row& column :
+       connection.Query("select trim(rdb$field_name) as name from rdb$relation_fields "
+                        "where rdb$relation_name = upper(:t) order by rdb$field_position",
+                        {{"t", table}})) {
+    columns.push_back(column.Text("name"));
+  }
+  if (columns.empty()) throw std::invalid_argument("no table " + std::string(table));
+  return columns;
+}
+
 TableValues Snapshot(db::Connection& connection, const std::vector<std::string>& tables,
                      const std::function<bool(std::string_view table, const db::Row& row)>& keep) {
   TableValues values;
   for (const std::string& table : tables) {
-    std::string name = table;
-    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
-    std::vector<std::string> columns;
-    for (const db::Row& column :
-         connection.Query("select trim(rdb$field_name) as name from rdb$relation_fields "
-                          "where rdb$relation_name = :t order by rdb$field_position",
-                          {{"t", name}})) {
-      columns.push_back(column.Text("name"));
-    }
-    if (columns.empty()) throw std::invalid_argument("no table " + table);
+    const std::vector<std::string> columns = ColumnsOf(connection, table);
     auto& rows = values[table];
     for (const db::Row& row : ReadRows(connection, table, {}, {}, "1")) {
       if (keep && !keep(table, row)) continue;

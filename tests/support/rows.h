@@ -23,6 +23,10 @@ db::Rows ReadRows(db::Connection& connection, std::string_view table, std::strin
 db::Row ReadRow(db::Connection& connection, std::string_view table, std::string_view where,
                 const db::Params& params = {});
 
+// The names of the table's columns in their order; std::invalid_argument when there is no
+// such table.
+std::vector<std::string> ColumnsOf(db::Connection& connection, std::string_view table);
+
 // What tables hold, to compare a database before and after: every column of every row, in the
 // order of the table's columns, the rows in the order of their first column. `keep`, when
 // given, chooses the rows (it is told the table's name as given).
