@@ -2,6 +2,7 @@
 // the previous file byte for byte and leaves no temporary file behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,18 +91,27 @@ TEST_F(FullDiskTest, TheClerkStillSeesTheErrorThatCouldNotBeLogged) {
   EXPECT_EQ(ReadFile(disk.Folder() / window::kErrorLogName), before);
 }
 
-TEST_F(FullDiskTest, ALogThatCannotBeWrittenIsToldOnceOnTheStandardError) {
-  // Its own process: the first loss is told once per process.
+// Loses a few reports on a full disk of its own, which is gone again on return.
+int LoseReports() {
+  const fs::path folder = fs::temp_directory_path() / ("calcprod-log-" + std::to_string(getpid()));
+  {
+    SmallDisk disk(folder, kDiskSize);
+    disk.Fill();
+    for (int i = 0; i < 3; ++i) window::LogError(folder, LongReport());
+  }
+  fs::remove_all(folder);
+  return 0;
+}
+
+TEST(LostLogTest, IsToldOnceOnTheStandardError) {
+  if (const std::string refusal = filefaults::MountRefusal(); !refusal.empty()) {
+    GTEST_SKIP() << refusal;
+  }
+  // A fresh process: the first loss is told once per process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  disk.Fill();
-  EXPECT_EXIT(
-      {
-        for (int i = 0; i < 3; ++i) window::LogError(disk.Folder(), LongReport());
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0),
-      "^Não foi possível gravar o registro de erros /[^\n]*/disco/KOAError\\.log: "
-      "No space left on device\n$");
+  EXPECT_EXIT(std::exit(LoseReports()), ::testing::ExitedWithCode(0),
+              "^Não foi possível gravar o registro de erros /[^\n]*/KOAError\\.log: "
+              "No space left on device\n$");
 }
 
 TEST_F(FullDiskTest, TheImportLayoutIsShownWithItsCauseAndTheOldFileStays) {

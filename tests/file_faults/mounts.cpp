@@ -56,4 +56,12 @@ void SmallDisk::MakeReadOnly() {
   }
 }
 
+std::string MountRefusal() {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("calcprod-mount-" + std::to_string(::getpid()));
+  std::string refusal = SmallDisk(folder, 4096).Refusal();
+  std::filesystem::remove_all(folder);
+  return refusal;
+}
+
 }  // namespace filefaults

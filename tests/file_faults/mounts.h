@@ -33,6 +33,9 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
+// Why the tests cannot mount a disk here; empty when they can.
+std::string MountRefusal();
+
 }  // namespace filefaults
 
 // Skips the test when the disk could not be mounted.
