@@ -2,12 +2,14 @@
 // the previous file byte for byte and leaves no temporary file behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "batch/import_layout.h"
 #include "batch/layout_form.h"
@@ -89,6 +91,40 @@ TEST_F(FullDiskTest, TheClerkStillSeesTheErrorThatCouldNotBeLogged) {
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_THAT(ui.Messages()[0].message.text, HasSubstr(LongReport().message));
   EXPECT_EQ(ReadFile(disk.Folder() / window::kErrorLogName), before);
+}
+
+class LogAppendTest : public testsupport::DatabaseTest {};
+
+TEST_F(LogAppendTest, ProcessesAppendingAtOnceKeepEveryReportWhole) {
+  window::ErrorReport report = LongReport();
+  report.message = "Falhou\nna linha dois";
+  constexpr int kProcesses = 4;
+  constexpr int kReports = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kReports; ++i) window::LogError(Folder(), report);
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string log = ReadFile(Folder() / window::kErrorLogName);
+  const std::string header = std::string(62, '=') + "\r\n\r\n";
+  ASSERT_TRUE(log.starts_with(header));
+  const std::string entry =
+      log.substr(header.size(), log.find("\r\n\r\n", header.size()) + 4 - header.size());
+  std::string expected = header + entry;
+  for (int i = 1; i < kProcesses * kReports; ++i) {
+    expected += "\r\n" + std::string(62, '-') + "\r\n\r\n" + entry;
+  }
+  EXPECT_EQ(log, expected);
 }
 
 // Loses a few reports on a full disk of its own, which is gone again on return.
