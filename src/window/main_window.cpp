@@ -19,12 +19,21 @@ namespace {
 // A store's database is the host's kind when it has the products; any other (an empty
 // database, another program's) would fail every load later with a message naming no store.
 void RequireStoreTables(db::Connection& connection) {
-  const char* const table = "PRODUTOS";
+  constexpr char kProducts[] = "PRODUTOS";
   if (connection
           .Query("select 1 as found from rdb$relations where rdb$relation_name = :name",
-                 {{"name", std::string(table)}})
+                 {{"name", std::string(kProducts)}})
           .empty()) {
-    throw std::runtime_error(std::string("o banco de dados não tem a tabela ") + table);
+    throw std::runtime_error(std::string("o banco de dados não tem a tabela ") + kProducts);
+  }
+}
+
+// A path left empty by settings that could not be read or are missing: Firebird would name no
+// file.
+void RequirePath(const std::string& path) {
+  if (path.empty()) {
+    throw std::runtime_error("nenhum caminho lido de " +
+                             (db::HostFolder() / db::kSettingsFileName).string());
   }
 }
 
@@ -79,6 +88,7 @@ void TFormPrincipal::FormActivate() {
   const db::SharedReads reads(AIBKOA);
   db::ReadDatabasePaths(db::HostFolder(), shared.Paths);
   try {
+    RequirePath(shared.Paths.support);
     shared.StandardPrices =
         db::LoadStandardPrices(AIBKOA, shared.Paths.support, shared.HomeDatabasePath);
     ReadUserRights(shared.Rights, AIBKOA, shared.Paths.support, shared.HomeDatabasePath,
@@ -111,11 +121,7 @@ void TFormPrincipal::ConnectStore() {
   AIBKOA.Close();
   AIBKOA.SetPath(path);
   try {
-    // Left empty by settings that could not be read; Firebird would name no file.
-    if (path.empty()) {
-      throw std::runtime_error("nenhum caminho lido de " +
-                               (db::HostFolder() / db::kSettingsFileName).string());
-    }
+    RequirePath(path);
     AIBKOA.Open();
     RequireStoreTables(AIBKOA);
   } catch (const std::exception& error) {

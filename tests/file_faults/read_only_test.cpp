@@ -85,8 +85,9 @@ TEST_F(MissingHostFolderTest, IsNamedWhenAStoreIsPickedAndNeverCreated) {
   db::SetHostFolder(missing);
   const auto result = session.Run(Fill("callproc Cálculos {host} CAIXA x\nselect eLojas DUNEL\n"));
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_THAT(result.out, HasSubstr("Banco de dados da loja DUNEL (): nenhum caminho lido de " +
-                                    (missing / "dbconfig.ini").string()));
+  const std::string no_path = "(): nenhum caminho lido de " + (missing / "dbconfig.ini").string();
+  EXPECT_THAT(result.out, HasSubstr("Information OK: Banco de dados de suporte " + no_path));
+  EXPECT_THAT(result.out, HasSubstr("Information OK: Banco de dados da loja DUNEL " + no_path));
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_FALSE(session.Window().AIBKOA.IsOpen());
 }

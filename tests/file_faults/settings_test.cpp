@@ -87,7 +87,7 @@ TEST_F(BrokenSettingsTest, AStoreThatIsNoDatabaseOfTheHostIsNamedAndReachesNothi
       EXPECT_THAT(started.out, HasSubstr(c.at_start));
     }
     window::TFormPrincipal& main = user.Window();
-    // The databases opened, and those the statements ran on ("" for none: closed).
+    // The databases opened, and those statements ran on while the connection was open.
     std::vector<std::string> reached;
     main.AIBKOA.SetObserver([&](const db::ConnectionEvent& event) {
       if (event.kind == db::ConnectionEvent::Kind::Open) reached.emplace_back(event.path);
