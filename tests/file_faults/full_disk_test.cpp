@@ -13,7 +13,7 @@
 
 #include "batch/import_layout.h"
 #include "batch/layout_form.h"
-#include "batch/list_file.h"
+#include "batch_core/write_failures.h"
 #include "batch_window/batch_window_fixture.h"
 #include "file_faults/mounts.h"
 #include "forms/headless_ui.h"
@@ -25,20 +25,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using batchcore::Entries;
 using filefaults::SmallDisk;
 using ::testing::HasSubstr;
 using testsupport::ReadFile;
 
 constexpr std::size_t kDiskSize = 256 * 1024;
 constexpr char kNoSpace[] = "No space left on device";
-
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 class FullDiskTest : public testsupport::DatabaseTest {
  protected:

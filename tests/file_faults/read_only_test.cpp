@@ -16,7 +16,6 @@
 #include "forms/user_input.h"
 #include "support/files.h"
 #include "window/error_log.h"
-#include "window/library_state.h"
 #include "window_support/window_fixture.h"
 
 namespace {
