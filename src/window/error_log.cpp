@@ -1,9 +1,15 @@
 #include "window/error_log.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -91,6 +97,58 @@ std::string LocalDateTime(std::chrono::system_clock::time_point time) {
   return text;
 }
 
+// Once per process, so that a log that stays unwritable does not flood the standard error.
+void SayLogLost(const std::filesystem::path& file, int cause) noexcept {
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) return;
+  std::fprintf(stderr, "Não foi possível gravar o registro de erros %s: %s\n", file.c_str(),
+               std::strerror(cause));
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = ENOSPC;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Appends the entry, after the separator an existing log needs, whole or not at all: a write
+// that stops short is cut back to where the file ended. The lock keeps the processes that
+// append in turn from writing between this one's size and its cut. Gives 0 or the cause.
+int AppendEntry(const std::filesystem::path& file, std::string_view entry) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int cause = 0;
+  struct stat before {};
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  if (::fstat(fd, &before) != 0) {
+    cause = errno;
+  } else {
+    std::string text;
+    if (before.st_size > 0) {
+      text.append(kLineEnd).append(62, '-').append(kLineEnd).append(kLineEnd);
+    } else {
+      text.append(62, '=').append(kLineEnd).append(kLineEnd);
+    }
+    text.append(entry);
+    if (!WriteAll(fd, text)) {
+      cause = errno;
+      // What did reach the file would leave the next entry behind half a line.
+      while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  if (::close(fd) != 0 && cause == 0) cause = errno;
+  return cause;
+}
+
 }  // namespace
 
 std::string ErrorKind(std::exception_ptr error) {
@@ -135,12 +193,6 @@ std::string ErrorMessage(std::exception_ptr error) {
 void LogError(const std::filesystem::path& folder, const ErrorReport& report) noexcept {
   try {
     const std::filesystem::path file = folder / kErrorLogName;
-    std::string text;
-    if (std::filesystem::exists(file)) {
-      text.append(kLineEnd).append(62, '-').append(kLineEnd).append(kLineEnd);
-    } else {
-      text.append(62, '=').append(kLineEnd).append(kLineEnd);
-    }
     const std::pair<std::string_view, std::string> lines[] = {
         {"DATA/HORA............: ", LocalDateTime(report.time)},
         {"Tipo de Erro.........: ", report.kind},
@@ -148,14 +200,12 @@ void LogError(const std::filesystem::path& folder, const ErrorReport& report) no
         {"Objeto com foco......: ", report.focused_control},
         {"Módulo...............: ", report.window_caption},
     };
+    std::string entry;
     for (const auto& [label, value] : lines) {
-      text.append(LogText(label)).append(LogText(value)).append(kLineEnd);
+      entry.append(LogText(label)).append(LogText(value)).append(kLineEnd);
     }
-    text.append(kLineEnd);
-    // Built first and written at once, so that windows and processes appending in turn do not
-    // interleave their lines.
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    entry.append(kLineEnd);
+    if (const int cause = AppendEntry(file, entry); cause != 0) SayLogLost(file, cause);
   } catch (...) {
     // The report is lost; the error is still shown to the user.
   }

@@ -37,9 +37,9 @@ struct ErrorReport {
 // The log file in the folder of the host's executable, shared with the host's other modules.
 inline constexpr char kErrorLogName[] = "KOAError.log";
 
-// Appends the report to folder/KOAError.log. A new file starts with a line of "=" signs and
-// an empty line; a report in an existing file starts with an empty line, a line of "-" signs
-// and an empty line. Then five labelled lines and an empty line:
+// Appends the report to folder/KOAError.log. A new (or empty) file starts with a line of "="
+// signs and an empty line; a report in a file that holds one starts with an empty line, a line of
+// "-" signs and an empty line. Then five labelled lines and an empty line:
 //
 //   DATA/HORA............: 15/03/2024 14:05:09      (local time, dd/mm/yyyy hh:mm:ss)
 //   Tipo de Erro.........: DatabaseError
@@ -49,8 +49,10 @@ inline constexpr char kErrorLogName[] = "KOAError.log";
 //
 // The file is written as the host's Windows modules write it: Windows-1252 (a character with
 // no byte there becomes "?", as does a byte that is not UTF-8) and CRLF line ends, also for
-// the line breaks inside a value (a database message has several lines). Never throws: a log
-// that cannot be written loses the report, the user still sees the error.
+// the line breaks inside a value (a database message has several lines). A report is appended
+// whole or not at all, also when the disk fills. Never throws: a log that cannot be written
+// loses the report, the user still sees the error, and the first such loss of the process is
+// told on the standard error with the log's path and the cause.
 void LogError(const std::filesystem::path& folder, const ErrorReport& report) noexcept;
 
 // What the main window knows when one of its events fails.

@@ -1,5 +1,9 @@
 #include "window/main_window.h"
 
+#include <exception>
+#include <stdexcept>
+#include <string>
+
 #include "db/installation.h"
 #include "db/store_directory.h"
 #include "db/transaction.h"
@@ -10,6 +14,30 @@
 #include "window/sheet_events.h"
 
 namespace window {
+namespace {
+
+// A store's database is the host's kind when it has the products; any other (an empty
+// database, another program's) would fail every load later with a message naming no store.
+void RequireStoreTables(db::Connection& connection) {
+  constexpr char kProducts[] = "PRODUTOS";
+  if (connection
+          .Query("select 1 as found from rdb$relations where rdb$relation_name = :name",
+                 {{"name", std::string(kProducts)}})
+          .empty()) {
+    throw std::runtime_error(std::string("o banco de dados não tem a tabela ") + kProducts);
+  }
+}
+
+// A path left empty by settings that could not be read or are missing: Firebird would name no
+// file.
+void RequirePath(const std::string& path) {
+  if (path.empty()) {
+    throw std::runtime_error("nenhum caminho lido de " +
+                             (db::HostFolder() / db::kSettingsFileName).string());
+  }
+}
+
+}  // namespace
 
 TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrincipal&)>& attach)
     : forms::Form("TFormPrincipal"),
@@ -59,10 +87,19 @@ void TFormPrincipal::FormActivate() {
   AIBKOA.ForgetPrepared();
   const db::SharedReads reads(AIBKOA);
   db::ReadDatabasePaths(db::HostFolder(), shared.Paths);
-  shared.StandardPrices =
-      db::LoadStandardPrices(AIBKOA, shared.Paths.support, shared.HomeDatabasePath);
-  ReadUserRights(shared.Rights, AIBKOA, shared.Paths.support, shared.HomeDatabasePath,
-                 shared.CurrentUser);
+  try {
+    RequirePath(shared.Paths.support);
+    shared.StandardPrices =
+        db::LoadStandardPrices(AIBKOA, shared.Paths.support, shared.HomeDatabasePath);
+    ReadUserRights(shared.Rights, AIBKOA, shared.Paths.support, shared.HomeDatabasePath,
+                   shared.CurrentUser);
+  } catch (const std::exception& error) {
+    // Back on the host's database, the failure was the support database's; a failed return
+    // names the host's own file.
+    if (!AIBKOA.IsOpen()) throw;
+    std::throw_with_nested(std::runtime_error("Banco de dados de suporte (" + shared.Paths.support +
+                                              "): " + error.what()));
+  }
   ButtonSection& buttons = sections_.buttons;
   for (forms::Control* button : {&buttons.btGravar, &buttons.btRepetir, &buttons.Button5}) {
     button->SetVisible(shared.Rights.CanCalculate);
@@ -80,9 +117,19 @@ void TFormPrincipal::FormClose() {
 void TFormPrincipal::ConnectStore() {
   const forms::ComboBox& stores = sections_.header.eLojas;
   if (stores.ItemIndex() < 0) return;
+  const std::string& path = Shared().Paths.PathOf(stores.Text());
   AIBKOA.Close();
-  AIBKOA.SetPath(Shared().Paths.PathOf(stores.Text()));
-  AIBKOA.Open();
+  AIBKOA.SetPath(path);
+  try {
+    RequirePath(path);
+    AIBKOA.Open();
+    RequireStoreTables(AIBKOA);
+  } catch (const std::exception& error) {
+    // Closed, so that the next statement fails plainly instead of running on that database.
+    AIBKOA.Close();
+    std::throw_with_nested(std::runtime_error("Banco de dados da loja " + stores.Text() + " (" +
+                                              path + "): " + error.what()));
+  }
   Shared().BikeStoreGroup = db::IsBikeStoreGroup(stores.Text());
 }
 
