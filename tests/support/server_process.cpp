@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -43,19 +44,22 @@ sockaddr_in Loopback(int port) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// A port of 127.0.0.1 that nothing listens on now, as the system hands out.
+// A free port of 127.0.0.1 below the range the system hands out to outgoing links, so that
+// none of them takes it while the server is down between a kill and its start.
 int FreePort() {
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  if (probe < 0) Fail("socket");
-  sockaddr_in address = Loopback(0);
-  socklen_t size = sizeof address;
-  const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-                     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-  const int error = errno;
-  close(probe);
-  errno = error;
-  if (!bound) Fail("finding a free port");
-  return ntohs(address.sin_port);
+  std::random_device seed;
+  std::uniform_int_distribution<int> ports(20000, 32767);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    if (probe < 0) Fail("socket");
+    const int port = ports(seed);
+    const sockaddr_in address = Loopback(port);
+    const bool bound =
+        bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    if (bound) return port;
+  }
+  Fail("finding a free port");
 }
 
 bool Listening(int port) {
