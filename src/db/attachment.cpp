@@ -97,9 +97,14 @@ Attachment::~Attachment() {
   status.dispose();
 }
 
-ITransaction* Attachment::Start(Status& status, const std::vector<unsigned char>& parameters) {
-  return handle_->startTransaction(status.get(), static_cast<unsigned>(parameters.size()),
-                                   parameters.data());
+ITransaction* Attachment::Start(const std::vector<unsigned char>& parameters) {
+  try {
+    Status status;
+    return handle_->startTransaction(status.get(), static_cast<unsigned>(parameters.size()),
+                                     parameters.data());
+  } catch (const FbException& e) {
+    Fail(ErrorFrom(e.getStatus()));
+  }
 }
 
 void Attachment::Fail(const DatabaseError& error) {

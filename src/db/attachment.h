@@ -46,8 +46,9 @@ class Attachment {
   const AttachmentKey& Key() const { return key_; }
   Firebird::IAttachment* Handle() const { return handle_; }
 
-  // Starts a transaction with the parameter block given.
-  Firebird::ITransaction* Start(Status& status, const std::vector<unsigned char>& parameters);
+  // Starts a transaction with the parameter block given. Failures throw DatabaseError; a
+  // failure that lost the link marks the attachment broken.
+  Firebird::ITransaction* Start(const std::vector<unsigned char>& parameters);
   // Runs one statement in the transaction. Failures throw DatabaseError; a failure that
   // lost the link to the database marks the attachment broken.
   StatementResult Run(Firebird::ITransaction* transaction, std::string_view sql,

@@ -12,16 +12,16 @@ using namespace Firebird;
 
 namespace {
 
-// A statement in a transaction of its own.
-fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
-                             const Params& params) {
-  ITransaction* transaction = fb::Translated([&] {
-    fb::Status status;
-    // Read committed, record version, wait.
-    static const std::vector<unsigned char> parameters =
-        fb::TransactionParameters(TransactionOptions{});
-    return attachment.Start(status, parameters);
-  });
+// Read committed, record version, wait.
+const std::vector<unsigned char>& AloneParameters() {
+  static const std::vector<unsigned char> parameters =
+      fb::TransactionParameters(TransactionOptions{});
+  return parameters;
+}
+
+// A statement in the transaction of its own started for it, which commits when it succeeds.
+fb::StatementResult RunAlone(fb::Attachment& attachment, ITransaction* transaction,
+                             std::string_view sql, const Params& params) {
   fb::StatementResult result;
   try {
     result = attachment.Run(transaction, sql, params);
@@ -48,12 +48,9 @@ ITransaction* Connection::Impl::SharedRead() {
   for (const OpenRead& read : shared_reads) {
     if (read.attachment == attachment) return read.transaction;
   }
-  ITransaction* transaction = fb::Translated([&] {
-    fb::Status status;
-    static const std::vector<unsigned char> parameters =
-        fb::TransactionParameters(TransactionOptions::Reads());
-    return attachment->Start(status, parameters);
-  });
+  static const std::vector<unsigned char> parameters =
+      fb::TransactionParameters(TransactionOptions::Reads());
+  ITransaction* transaction = Start(parameters);
   shared_reads.push_back({attachment, transaction});
   return transaction;
 }
@@ -68,6 +65,25 @@ void Connection::Impl::EndSharedReads() noexcept {
     } catch (const DatabaseError&) {
     }
   }
+}
+
+ITransaction* Connection::Impl::Start(const std::vector<unsigned char>& parameters) {
+  fb::Attachment& current = Current();
+  const bool enlisted_here = Enlisted() != nullptr;
+  if (!current.Broken() || enlisted_here) {
+    try {
+      return current.Start(parameters);
+    } catch (const DatabaseError&) {
+      if (!current.Broken() || enlisted_here) throw;
+    }
+  }
+  // When the database cannot be reached yet, the broken attachment stays: the next action
+  // tries again.
+  std::shared_ptr<fb::Attachment> fresh = fb::Attachment::Open(current.Key());
+  fresh->ForgetPrepared(prepared_generation);
+  attachment = std::move(fresh);
+  Tell({.kind = ConnectionEvent::Kind::Open, .path = path});
+  return attachment->Start(parameters);
 }
 
 Transaction* Connection::Impl::Enlisted() const {
@@ -139,22 +155,28 @@ std::size_t Connection::IdleAttachments() const { return impl_->pool.Parked(); }
 
 void Connection::SetObserver(ConnectionObserver observer) { impl_->observer = std::move(observer); }
 
+// The transaction starts before the statement is told: a start may attach anew, which the
+// observer is told of first.
 Rows Connection::Query(std::string_view sql, const Params& params) {
   if (Transaction* enlisted = impl_->Enlisted()) return enlisted->Query(sql, params);
-  fb::Attachment& attachment = impl_->Current();
-  impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
   if (impl_->read_scopes > 0) {
     ITransaction* reads = impl_->SharedRead();
+    impl_->TellStatement(sql, params);
+    fb::Attachment& attachment = impl_->Current();
     if (attachment.IsSelect(reads, sql)) return attachment.Run(reads, sql, params).rows;
+    ITransaction* transaction = impl_->Start(AloneParameters());
+    return RunAlone(impl_->Current(), transaction, sql, params).rows;
   }
-  return RunAlone(attachment, sql, params).rows;
+  ITransaction* transaction = impl_->Start(AloneParameters());
+  impl_->TellStatement(sql, params);
+  return RunAlone(impl_->Current(), transaction, sql, params).rows;
 }
 
 std::uint64_t Connection::Execute(std::string_view sql, const Params& params) {
   if (Transaction* enlisted = impl_->Enlisted()) return enlisted->Execute(sql, params);
-  fb::Attachment& attachment = impl_->Current();
-  impl_->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
-  return RunAlone(attachment, sql, params).affected;
+  ITransaction* transaction = impl_->Start(AloneParameters());
+  impl_->TellStatement(sql, params);
+  return RunAlone(impl_->Current(), transaction, sql, params).affected;
 }
 
 void CreateDatabase(const std::string& path, const std::string& user, const std::string& password) {

@@ -39,6 +39,11 @@ using ConnectionObserver = std::function<void(const ConnectionEvent&)>;
 // several statements that must succeed or fail together run in a Transaction (transaction.h).
 // Statements stay prepared on their attachment until ForgetPrepared.
 //
+// A link to a server lost under an open connection (the server restarted) fails the statement
+// that meets it. The next transaction to start on it, which has written nothing yet, attaches
+// anew once and goes on there, telling the observer of the open; while an Enlistment's
+// transaction runs on the lost link, nothing moves to a new one.
+//
 // Closing the connection keeps its attachment aside for the idle time: opening it again on the
 // same database as the same user takes that attachment back (a server's after a round trip that
 // shows it still answers) instead of attaching anew. An attachment idle for longer is detached, so

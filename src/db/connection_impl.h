@@ -44,12 +44,20 @@ struct Connection::Impl {
   }
   // The attachment of the open connection; DatabaseError when it is closed.
   fb::Attachment& Current() const;
+  // Starts a transaction on the current attachment. One that finds the link lost (a server
+  // restarted) has written nothing, so the database is attached anew once, the observer told
+  // of the open, and the transaction started there; not while an enlisted transaction runs on
+  // the attachment, whose statements must not move elsewhere.
+  Firebird::ITransaction* Start(const std::vector<unsigned char>& parameters);
   // The read-only transaction of the current database in the open read scopes.
   Firebird::ITransaction* SharedRead();
   // Commits the reads of the scopes that end.
   void EndSharedReads() noexcept;
   // The enlisted transaction when it is active and the connection is on its database.
   Transaction* Enlisted() const;
+  void TellStatement(std::string_view sql, const Params& params) const {
+    Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
+  }
 };
 
 }  // namespace db

@@ -20,7 +20,7 @@ struct Transaction::State {
     return transaction;
   }
   void Tell(std::string_view sql, const Params& params) const {
-    connection->Tell({.kind = ConnectionEvent::Kind::Statement, .sql = sql, .params = params});
+    connection->TellStatement(sql, params);
   }
 };
 
@@ -28,13 +28,9 @@ Transaction::Transaction(Connection& connection, TransactionOptions options)
     : state_(std::make_unique<State>()) {
   Connection::Impl& impl = *connection.impl_;
   state_->connection = &impl;
+  state_->transaction = impl.Start(fb::TransactionParameters(options));
+  // The start may have attached anew.
   state_->attachment = impl.attachment;
-  if (!state_->attachment) throw fb::NotOpenError();
-  const std::vector<unsigned char> parameters = fb::TransactionParameters(options);
-  state_->transaction = fb::Translated([&] {
-    fb::Status status;
-    return state_->attachment->Start(status, parameters);
-  });
 }
 
 Transaction::~Transaction() {

@@ -72,9 +72,7 @@ TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrin
   if (attach) attach(*this);
 
   HeaderSection& header = sections_.header;
-  header.lblProduto.SetCaption("");
-  header.lblItens.SetCaption("");
-  header.lblCodigo.SetCaption("");
+  ClearProductHeader();
   header.eCodigo.SetAlignment(forms::Alignment::Right);
   if (hooks.ResetPromotionalTables) hooks.ResetPromotionalTables();
 }
@@ -151,8 +149,16 @@ void TFormPrincipal::ReportError(std::exception_ptr error) {
                       error);
 }
 
+void TFormPrincipal::ClearProductHeader() {
+  HeaderSection& header = sections_.header;
+  for (forms::Label* label : {&header.lblProduto, &header.lblItens, &header.lblCodigo}) {
+    label->SetCaption("");
+  }
+}
+
 void TFormPrincipal::ProductLoadStarted() {
   ProductLoaded = false;
+  ClearProductHeader();
   ButtonSection& buttons = sections_.buttons;
   for (forms::Control* button : {&buttons.Button7, &buttons.btCalcular, &buttons.btFlags}) {
     button->SetEnabled(true);

@@ -81,11 +81,13 @@ class TFormPrincipal : public forms::Form {
   // The handler of every error that escapes an event of the window.
   void ReportError(std::exception_ptr error);
 
-  // The load of a product began / found its product.
+  // The load of a product began / found its product. Until found, the header shows no
+  // product: one whose load failed must not look loaded under the previous one's name.
   void ProductLoadStarted();
   void ProductFound();
 
  private:
+  void ClearProductHeader();
   void WireKeys();
   void WireButtons();
   void WireOptions();

@@ -54,7 +54,11 @@ TEST_F(ServerConnectionTest, CredentialsWithBlanksAndQuotesReachTheServerWhole) 
 TEST_F(ServerConnectionTest, HostSlashPortFormReachesTheServer) {
   const std::string path = NewServerDatabase();
   const std::string file = path.substr(path.find(':') + 1);
-  db::Connection connection = ConnectAsUser(Server().host + "/3050:" + file);
+  // The server's address by number, with its port: the test server's own or the default.
+  const std::string& host = Server().host;
+  const std::size_t slash = host.find('/');
+  const std::string port = slash == std::string::npos ? "3050" : host.substr(slash + 1);
+  db::Connection connection = ConnectAsUser("127.0.0.1/" + port + ":" + file);
   connection.Execute("create table t (v varchar(20))");
   connection.Execute("insert into t (v) values (:v)", {{"v", "BELUÇIMA"}});
   EXPECT_EQ(connection.Query("select v from t")[0].Text("v"), "BELUÇIMA");

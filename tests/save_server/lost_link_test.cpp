@@ -7,7 +7,6 @@
 
 #include "db/connection.h"
 #include "save_server/store_on_server.h"
-#include "support/files.h"
 #include "support/link_cutter.h"
 #include "support/rows.h"
 #include "window/main_window.h"
@@ -17,6 +16,7 @@ namespace {
 
 using savetest::CallProc;
 using savetest::Differences;
+using savetest::IsSelect;
 using savetest::PriceScript;
 
 // The first line of a statement with its text.
@@ -25,25 +25,7 @@ std::string Opening(const std::string& sql) {
   return std::string(start, std::find(start, sql.end(), '\n'));
 }
 
-bool IsSelect(const std::string& sql) {
-  const auto start = std::find_if_not(sql.begin(), sql.end(), ::isspace);
-  std::string word(start, std::find_if(start, sql.end(), ::isspace));
-  std::transform(word.begin(), word.end(), word.begin(), ::tolower);
-  return word == "select";
-}
-
-class LostLinkTest : public savetest::StoreOnServerTest {
- protected:
-  int ErrorsLogged() const {
-    const std::string log = testsupport::ReadFile(Folder() / "KOAError.log");
-    int count = 0;
-    for (std::size_t at = log.find("DatabaseError"); at != std::string::npos;
-         at = log.find("DatabaseError", at + 1)) {
-      ++count;
-    }
-    return count;
-  }
-};
+using LostLinkTest = savetest::StoreOnServerTest;
 
 TEST_F(LostLinkTest, ASaveCutBetweenTwoOfItsWritesLeavesTheStoreAsItWas) {
   testsupport::LinkCutter relay(Server().host);

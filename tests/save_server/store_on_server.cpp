@@ -1,11 +1,14 @@
 #include "save_server/store_on_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "db/installation.h"
+#include "support/files.h"
 #include "support/printers.h"
 #include "support/rows.h"
 #include "window/library_state.h"
@@ -66,7 +69,8 @@ Snapshot StoreOnServerTest::StoreRows() {
   db::Connection store = ConnectAsUser(OnServer(store_file_));
   Snapshot rows;
   // Each table's key comes first.
-  for (const char* table : {"Produtos", "Calculo", "Tabela"}) {
+  for (const char* table :
+       {"Produtos", "Calculo", "Tabela", "n_promocao", "n_compras", "preco_anterior"}) {
     Take(rows, table, testsupport::ReadRows(store, table), testsupport::ColumnsOf(store, table));
   }
   return rows;
@@ -90,6 +94,16 @@ Snapshot StoreOnServerTest::FamilyPrices() {
   return rows;
 }
 
+int StoreOnServerTest::ErrorsLogged() const {
+  const std::string log = testsupport::ReadFile(Folder() / "KOAError.log");
+  int count = 0;
+  for (std::size_t at = log.find("DatabaseError"); at != std::string::npos;
+       at = log.find("DatabaseError", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 std::string Differences(const Snapshot& expected, const Snapshot& found) {
   std::string differences;
   for (const auto& [row, values] : expected) {
@@ -107,6 +121,13 @@ std::string Differences(const Snapshot& expected, const Snapshot& found) {
     if (!expected.contains(row)) differences += row + ": added\n";
   }
   return differences;
+}
+
+bool IsSelect(const std::string& sql) {
+  const auto start = std::find_if_not(sql.begin(), sql.end(), ::isspace);
+  std::string word(start, std::find_if(start, sql.end(), ::isspace));
+  std::transform(word.begin(), word.end(), word.begin(), ::tolower);
+  return word == "select";
 }
 
 std::string CallProc(const std::string& store, const std::string& user,

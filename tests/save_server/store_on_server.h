@@ -24,12 +24,15 @@ class StoreOnServerTest : public testsupport::ServerTest {
   // Writes the folder's dbconfig.ini: the support database and the head store at `store`.
   void WriteSettings(const std::filesystem::path& folder, const std::string& store) const;
 
-  // Every row of the store's Produtos, Calculo and Tabela with all their columns, read
-  // through a connection of its own.
+  // Every row of the store's tables that a save or a batch row writes (Produtos, Calculo,
+  // Tabela, the flags, the purchase notes and the previous prices) with all their columns,
+  // read through a connection of its own.
   Snapshot StoreRows();
   // What a save writes from its prices into the family's rows: the six prices of each
   // version, its calculation's prices, cost, profit and user, and its promotional row.
   Snapshot FamilyPrices();
+  // How many database errors KOAError.log holds.
+  int ErrorsLogged() const;
 
  private:
   std::string store_file_;
@@ -39,6 +42,9 @@ class StoreOnServerTest : public testsupport::ServerTest {
 // A line for each row one snapshot has and the other lacks, and for each row in both with
 // the columns that differ; empty when they are equal.
 std::string Differences(const Snapshot& expected, const Snapshot& found);
+
+// Whether the statement is a plain select, which writes nothing.
+bool IsSelect(const std::string& sql);
 
 // The script line that starts the main window on the store as the user.
 std::string CallProc(const std::string& store, const std::string& user,

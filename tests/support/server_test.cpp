@@ -26,6 +26,15 @@ void ServerTest::SetUp() {
     GTEST_SKIP() << "CALCPROD_TEST_SERVER is not set: run eval \"$(scripts/test-server)\" "
                     "first (scripts/test does)";
   }
+  if (!own_server_wanted_) return;
+  const std::optional<std::filesystem::path> kit = ServerKit();
+  if (!kit) {
+    GTEST_SKIP() << "CALCPROD_TEST_KIT is not set: run eval \"$(scripts/test-server)\" first "
+                    "(scripts/test does)";
+  }
+  own_server_.emplace(*kit, Folder() / "server");
+  own_server_->Start();
+  server_->host = own_server_->Host();
 }
 
 std::string ServerTest::OnServer(const std::string& path) const {

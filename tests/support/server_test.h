@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "support/database_test.h"
+#include "support/server_process.h"
 
 namespace testsupport {
 
@@ -28,6 +29,12 @@ class ServerTest : public DatabaseTest {
  protected:
   void SetUp() override;
 
+  // For a fixture whose tests stop the server: called from its constructor, it has SetUp
+  // start a server of the test's own (skipping the test when no kit is set), which Server()
+  // and OnServer() name from then on, with the same accounts.
+  void UseOwnServer() { own_server_wanted_ = true; }
+  ServerProcess& OwnServer() { return *own_server_; }
+
   const ServerAccounts& Server() const { return *server_; }
   // "host:path" of a file in the test's folder.
   std::string OnServer(const std::string& path) const;
@@ -42,6 +49,8 @@ class ServerTest : public DatabaseTest {
 
  private:
   std::optional<ServerAccounts> server_;
+  bool own_server_wanted_ = false;
+  std::optional<ServerProcess> own_server_;
 };
 
 }  // namespace testsupport
