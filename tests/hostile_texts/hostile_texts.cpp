@@ -40,10 +40,11 @@ std::vector<std::string> Characters(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t size = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                                           : lead >= 0xE0 && lead < 0xF0   ? 3
-                                           : lead >= 0xF0 && lead < 0xF5   ? 4
-                                                                           : 0;
+    const std::size_t size = lead < 0x80                   ? 1
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                           : 0;
     if (size == 0 || at + size > text.size()) throw std::invalid_argument("not UTF-8");
     char32_t code = size == 1 ? lead : lead & (0x7F >> size);
     for (std::size_t k = 1; k < size; ++k) {

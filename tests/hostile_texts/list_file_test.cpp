@@ -1,8 +1,9 @@
 // The batch list's file and its workbook export carry the texts back exactly.
+#include "batch/list_file.h"
+
 #include <gtest/gtest.h>
 
 #include "batch/list_export.h"
-#include "batch/list_file.h"
 #include "batch/list_record.h"
 #include "batch/spreadsheet.h"
 #include "hostile_list.h"

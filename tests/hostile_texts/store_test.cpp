@@ -25,8 +25,8 @@ TEST_P(StoreTextTest, ATextThatFitsIsKeptExactlyALongerOneIsRefused) {
   };
   for (const Column& column : {Column{"flag1", 3}, Column{"observacao", 150}}) {
     SCOPED_TRACE(column.name);
-    const std::string insert = std::string("insert into n_compras (produto, ") + column.name +
-                               ") values (2, :text)";
+    const std::string insert =
+        std::string("insert into n_compras (produto, ") + column.name + ") values (2, :text)";
     if (Length(text) <= column.width) {
       store.Execute(insert, {{"text", text}});
       EXPECT_EQ(testsupport::ReadRow(store, "n_compras", "produto = 2").Text(column.name), text);

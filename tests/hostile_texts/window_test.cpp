@@ -20,10 +20,9 @@ class WindowTextTest : public testsupport::ChainTest,
   // Every row of the tables a load or a save touches that belongs to the neighbour.
   testsupport::TableValues Neighbour() {
     db::Connection store = Connect(StorePath("RODAFINA"));
-    return testsupport::Snapshot(store, {"PRODUTOS", "CALCULO", "TABELA"},
-                                 [](std::string_view, const db::Row& row) {
-                                   return row.Int("codigo") == kNeighbour;
-                                 });
+    return testsupport::Snapshot(
+        store, {"PRODUTOS", "CALCULO", "TABELA"},
+        [](std::string_view, const db::Row& row) { return row.Int("codigo") == kNeighbour; });
   }
 };
 
@@ -40,7 +39,8 @@ TEST_P(WindowTextTest, TheHeaderShowsTheTextsAndTheSaveStoresThemExactly) {
                            {"Codigo_Referencia", kNeighbour},
                            {"Nome", "VIZINHO"},
                            {"Mirave1", 50.0}});
-  Seed("RODAFINA", "Tabela", {{"codigo", kNeighbour}, {"promocao", "INDICAR"}, {"nome", "VIZINHO"}});
+  Seed("RODAFINA", "Tabela",
+       {{"codigo", kNeighbour}, {"promocao", "INDICAR"}, {"nome", "VIZINHO"}});
   {
     db::Connection store = Connect(StorePath("RODAFINA"));
     store.Execute(
@@ -54,7 +54,7 @@ TEST_P(WindowTextTest, TheHeaderShowsTheTextsAndTheSaveStoresThemExactly) {
   }
   const testsupport::TableValues neighbour = Neighbour();
   Start("RODAFINA");
-  window::Shared().CurrentUser = Cut(text, 60);
+  window::Shared().CurrentUser = text;
   Run("click chPrecoPadrao\n");
   EXPECT_EQ(Load("1000123"), "");
 
