@@ -90,4 +90,11 @@ std::string TrimmedUpper(std::string_view text) {
   return upper;
 }
 
+std::string AsParagraphs(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
+}
+
 }  // namespace hostile

@@ -32,4 +32,7 @@ std::string Cut(std::string_view text, std::size_t width);
 // dropped, the letters a to z in upper case.
 std::string TrimmedUpper(std::string_view text);
 
+// The text as an OpenDocument cell holds it: its lines are paragraphs, with no carriage return.
+std::string AsParagraphs(std::string text);
+
 }  // namespace hostile

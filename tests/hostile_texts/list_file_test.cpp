@@ -7,6 +7,7 @@
 #include "batch/list_record.h"
 #include "batch/spreadsheet.h"
 #include "hostile_list.h"
+#include "hostile_texts.h"
 #include "support/database_test.h"
 
 namespace hostile {
@@ -31,14 +32,6 @@ std::string ColumnLetters(std::size_t index) {
     letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
   }
   return letters;
-}
-
-// An OpenDocument cell holds no carriage return: its lines are paragraphs.
-std::string AsParagraphs(std::string text) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-    text.erase(at, 1);
-  }
-  return text;
 }
 
 TEST_F(HostileListTest, TheExportedWorkbookHoldsEveryTextAsTheListDoes) {
