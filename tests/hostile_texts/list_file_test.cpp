@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "batch/list_export.h"
 #include "batch/list_record.h"
 #include "batch/spreadsheet.h"
 #include "hostile_list.h"
 #include "hostile_texts.h"
 #include "support/database_test.h"
+#include "support/files.h"
 
 namespace hostile {
 namespace {
@@ -23,6 +27,27 @@ TEST_F(HostileListTest, TheListFileReadsBackEveryText) {
   const std::filesystem::path path = Folder() / "ListaCalculo" / "CalcTemp.xml";
   batch::WriteListFile(*HostileList(), path);
   ExpectHostileList(*batch::ReadListFile(path));
+}
+
+TEST_F(HostileListTest, AListFileWithATextThatIsNotUtf8IsRefused) {
+  const std::filesystem::path path = Folder() / "CalcTemp.xml";
+  for (const std::string bad : {"\xE3o", "\xF0\x9F\x98", "\xED\xA0\xBD", "\xC0\xAF"}) {
+    std::shared_ptr<forms::Table> list = batch::NewList();
+    list->Set(list->AppendRow(), "Obs", std::string("MARCA"));
+    batch::WriteListFile(*list, path);
+    std::string content = testsupport::ReadFile(path);
+    content.replace(content.find("MARCA"), 5, bad);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    try {
+      batch::ReadListFile(path);
+      ADD_FAILURE() << "read as a list";
+    } catch (const batch::ListFileError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "O arquivo " + path.string() +
+                    " não é uma lista de cálculo: o valor do campo 'Obs' na linha 1 não é um "
+                    "texto UTF-8");
+    }
+  }
 }
 
 // The sheet's column letters of a field, A for the first.
@@ -52,6 +77,27 @@ TEST_F(HostileListTest, TheExportedWorkbookHoldsEveryTextAsTheListDoes) {
                   paragraphs ? AsParagraphs(text) : text)
             << "row " << row + 1 << ", " << fields[k].name;
       }
+    }
+  }
+}
+
+// The office suite takes paths on its command line and, inside, as URLs.
+TEST_F(HostileListTest, AFolderOfAnyNameHoldsTheListFileAndTheWorkbooks) {
+  const std::shared_ptr<forms::Table> list = HostileList();
+  for (const char* folder_name :
+       {"O'Brien \"10\"; -- /* <b>R&D</b> ação 😀 𝄞 \\ %20 %% #1 ?x=1 $HOME `id` ",
+        "linha\num\r\ndois\t-"}) {
+    SCOPED_TRACE(folder_name);
+    std::string name = folder_name;
+    std::ranges::replace(name, '/', '_');
+    const std::filesystem::path folder = Folder() / name;
+    batch::WriteListFile(*list, folder / "CalcTemp.xml");
+    ExpectHostileList(*batch::ReadListFile(folder / "CalcTemp.xml"));
+    for (const char* workbook : {"lista.xlsx", "lista.xls", "lista.ods"}) {
+      SCOPED_TRACE(workbook);
+      batch::ExportList(*list, folder / workbook);
+      EXPECT_EQ(batch::CellText(batch::Workbook::Open(folder / workbook).Sheet(1).Cell("A", 2)),
+                "1000001");
     }
   }
 }
