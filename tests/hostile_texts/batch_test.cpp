@@ -97,5 +97,29 @@ TEST_F(BatchTextTest, ACalculatedRowIsSavedWithTheImportedFilesName) {
   EXPECT_EQ(Neighbour(), neighbour);
 }
 
+TEST_F(BatchTextTest, ATypedCodeBringsTheProductsTextsIntoTheList) {
+  std::string script = "click Button5\nclick Button8\n";
+  for (std::size_t i = 0; i < HostileTexts().size(); ++i) {
+    const std::string& text = HostileTexts()[i].text;
+    const int code = kFirst + static_cast<int>(i);
+    SeedProduct("RODAFINA", {{"Codigo", code},
+                             {"Codigo_Referencia", code},
+                             {"Nome", Cut(text, 100)},
+                             {"Tipo", Cut(text, 60)},
+                             {"Cor", Cut(text, 40)}});
+    script += "type eCodigo " + std::to_string(code) + "\nkey Enter\n";
+  }
+  Start("RODAFINA");
+  EXPECT_EQ(Run(script + "key Escape\nclick btFechar\n"), "");
+  const std::shared_ptr<forms::Table> list = StoredList();
+  ASSERT_EQ(list->RowCount(), static_cast<int>(HostileTexts().size()));
+  for (std::size_t i = 0; i < HostileTexts().size(); ++i) {
+    const std::string& text = HostileTexts()[i].text;
+    SCOPED_TRACE(HostileTexts()[i].name);
+    EXPECT_EQ(list->Text(static_cast<int>(i), "Produto"),
+              Cut(Cut(text, 100) + " " + Cut(text, 60) + " " + Cut(text, 40), 60));
+  }
+}
+
 }  // namespace
 }  // namespace hostile

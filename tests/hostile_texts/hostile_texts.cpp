@@ -80,10 +80,14 @@ std::string Cut(std::string_view text, std::size_t width) {
   return kept;
 }
 
-std::string TrimmedUpper(std::string_view text) {
+std::string Trimmed(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  std::string upper(text);
+  return std::string(text);
+}
+
+std::string TrimmedUpper(std::string_view text) {
+  std::string upper = Trimmed(text);
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

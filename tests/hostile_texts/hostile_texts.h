@@ -28,8 +28,9 @@ std::size_t Length(std::string_view text);
 // What a column of `width` characters keeps of a text.
 std::string Cut(std::string_view text, std::size_t width);
 
-// The text as the import's Trim and UpperCase leave it: control characters and blanks around it
-// dropped, the letters a to z in upper case.
+// The text as the import's Trim leaves it: control characters and blanks around it dropped.
+std::string Trimmed(std::string_view text);
+// And then its UpperCase: the letters a to z in upper case.
 std::string TrimmedUpper(std::string_view text);
 
 // The text as an OpenDocument cell holds it: its lines are paragraphs, with no carriage return.

@@ -55,5 +55,37 @@ TEST_F(ImportTextTest, EveryCellComesIntoTheListAsTheImportsRulesKeepIt) {
   }
 }
 
+class ImportNumberTextTest : public batchimport::ImportTest,
+                             public ::testing::WithParamInterface<HostileText> {};
+
+TEST_P(ImportNumberTextTest, ATextWhereANumberBelongsStopsTheImportAndShowsTheText) {
+  const std::string& text = GetParam().text;
+  WriteLayout(
+      "[LINHA]\nCabecalho=1\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n[NORMAL]\nPreco1=C\n"
+      "RegraPrecoCalculo=1\n");
+  SeedProduct("MIRAVE", {{"Codigo", kFirst}, {"Codigo_Referencia", kFirst}, {"Tabela", "NR"}});
+  const struct {
+    batch::CellValue code;
+    batch::CellValue price;
+    std::string shown;
+  } cases[] = {
+      {text, 150.0, "Erro: '" + text + "' não é um número inteiro válido"},
+      // The price's blanks around it go before it is read.
+      {static_cast<double>(kFirst), text, "Erro: '" + Trimmed(text) + "' não é um número válido"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = session.Ui().Messages().size();
+    Import(WriteSheet("numeros.xlsx",
+                      {{std::string("Código")}, {c.code, std::string("MIRAVE"), c.price}}));
+    const auto& messages = session.Ui().Messages();
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back().message.text.substr(0, c.shown.size()), c.shown);
+    EXPECT_EQ(StoredList()->RowCount(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ImportNumberTextTest, ::testing::ValuesIn(HostileTexts()),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace hostile
