@@ -33,7 +33,8 @@ std::string Trimmed(std::string_view text);
 // And then its UpperCase: the letters a to z in upper case.
 std::string TrimmedUpper(std::string_view text);
 
-// The text as an OpenDocument cell holds it: its lines are paragraphs, with no carriage return.
+// The text as a cell the office suite has written holds it: its lines are paragraphs, with no
+// carriage return.
 std::string AsParagraphs(std::string text);
 
 }  // namespace hostile

@@ -30,9 +30,8 @@ TEST_F(ImportTextTest, EveryCellComesIntoTheListAsTheImportsRulesKeepIt) {
     sheet.push_back({static_cast<double>(code), std::string("MIRAVE"), 150.0, text, text, text,
                      text, text, text});
   }
-  // The .ods is the office suite's conversion of the .xlsx, whose cells hold no carriage
-  // return.
-  for (const std::string name : {"precos.xlsx", "precos.ods"}) {
+  // The .xls and the .ods are the office suite's conversions of the .xlsx.
+  for (const std::string name : {"precos.xlsx", "precos.xls", "precos.ods"}) {
     SCOPED_TRACE(name);
     Import(WriteSheet(name, sheet));
     const std::shared_ptr<forms::Table> list = StoredList();
@@ -41,7 +40,7 @@ TEST_F(ImportTextTest, EveryCellComesIntoTheListAsTheImportsRulesKeepIt) {
       SCOPED_TRACE(texts[i].name);
       const int row = static_cast<int>(i);
       const std::string& text = texts[i].text;
-      const std::string cell = name.ends_with(".ods") ? AsParagraphs(text) : text;
+      const std::string cell = name.ends_with(".xlsx") ? text : AsParagraphs(text);
       EXPECT_EQ(list->Number(row, "Codigo"), kFirst + static_cast<double>(i));
       EXPECT_EQ(list->Text(row, "Produto"),
                 Cut(Cut(text, 100) + " " + Cut(text, 60) + " " + Cut(text, 40), 60));

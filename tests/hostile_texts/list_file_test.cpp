@@ -61,10 +61,10 @@ std::string ColumnLetters(std::size_t index) {
 
 TEST_F(HostileListTest, TheExportedWorkbookHoldsEveryTextAsTheListDoes) {
   const std::shared_ptr<forms::Table> list = HostileList();
-  // The .ods is the office suite's conversion of the .xlsx.
-  for (const std::string name : {"lista.xlsx", "lista.ods"}) {
+  // The .xls and the .ods are the office suite's conversions of the .xlsx.
+  for (const std::string name : {"lista.xlsx", "lista.xls", "lista.ods"}) {
     SCOPED_TRACE(name);
-    const bool paragraphs = name.ends_with(".ods");
+    const bool paragraphs = !name.ends_with(".xlsx");
     batch::ExportList(*list, Folder() / name);
     const batch::Workbook workbook = batch::Workbook::Open(Folder() / name);
     const batch::Worksheet& sheet = workbook.Sheet(1);
