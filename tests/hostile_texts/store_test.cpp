@@ -40,6 +40,16 @@ TEST_P(StoreTextTest, ATextThatFitsIsKeptExactlyALongerOneIsRefused) {
   }
 }
 
+// The one way a longer text gets in: the engine drops blanks past the width without a word, so
+// a text is cut before it is bound wherever the program cuts.
+class StoreBlankTest : public testsupport::DatabaseTest {};
+
+TEST_F(StoreBlankTest, BlanksPastTheWidthAreDroppedByTheEngine) {
+  db::Connection store = Connect(NewHostDatabase());
+  store.Execute("insert into n_compras (produto, flag1) values (1, :text)", {{"text", "ã😀   "}});
+  EXPECT_EQ(testsupport::ReadRow(store, "n_compras", "produto = 1").Text("flag1"), "ã😀 ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, StoreTextTest, ::testing::ValuesIn(HostileTexts()),
                          [](const auto& info) { return info.param.name; });
 
