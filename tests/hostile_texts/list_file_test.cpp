@@ -29,15 +29,28 @@ TEST_F(HostileListTest, TheListFileReadsBackEveryText) {
   ExpectHostileList(*batch::ReadListFile(path));
 }
 
+// A list file whose Obs is `text`, written as the window writes one, the text put in after.
+void WriteListWithNote(const std::filesystem::path& path, const std::string& text) {
+  std::shared_ptr<forms::Table> list = batch::NewList();
+  list->Set(list->AppendRow(), "Obs", std::string("MARCA"));
+  batch::WriteListFile(*list, path);
+  std::string content = testsupport::ReadFile(path);
+  content.replace(content.find("MARCA"), 5, text);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+TEST_F(HostileListTest, ATextLongerThanItsFieldInAListFileIsCutAtACharacterBoundary) {
+  const std::filesystem::path path = Folder() / "CalcTemp.xml";
+  const std::string& text = HostileTexts().back().text;
+  ASSERT_GT(Length(text), 150u);
+  WriteListWithNote(path, text);
+  EXPECT_EQ(batch::ReadListFile(path)->Text(0, "Obs"), Cut(text, 150));
+}
+
 TEST_F(HostileListTest, AListFileWithATextThatIsNotUtf8IsRefused) {
   const std::filesystem::path path = Folder() / "CalcTemp.xml";
   for (const std::string bad : {"\xE3o", "\xF0\x9F\x98", "\xED\xA0\xBD", "\xC0\xAF"}) {
-    std::shared_ptr<forms::Table> list = batch::NewList();
-    list->Set(list->AppendRow(), "Obs", std::string("MARCA"));
-    batch::WriteListFile(*list, path);
-    std::string content = testsupport::ReadFile(path);
-    content.replace(content.find("MARCA"), 5, bad);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    WriteListWithNote(path, bad);
     try {
       batch::ReadListFile(path);
       ADD_FAILURE() << "read as a list";
