@@ -35,7 +35,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // The code unit of an _xHHHH_ escape at `at`, if one starts there.
 std::optional<char32_t> EscapeAt(std::string_view text, std::size_t at) {
   unsigned code = 0;
-  if (text[at] == '_' && at + 6 < text.size() && text[at + 1] == 'x' && text[at + 6] == '_' &&
+  if (at + 6 < text.size() && text[at] == '_' && text[at + 1] == 'x' && text[at + 6] == '_' &&
       std::from_chars(text.data() + at + 2, text.data() + at + 6, code, 16).ptr ==
           text.data() + at + 6) {
     return code;
@@ -54,7 +54,7 @@ std::string Unescaped(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     std::optional<char32_t> code = EscapeAt(text, at);
     std::size_t length = 7;
-    if (code && *code >= 0xD800 && *code <= 0xDBFF && at + 7 < text.size()) {
+    if (code && *code >= 0xD800 && *code <= 0xDBFF) {
       const std::optional<char32_t> low = EscapeAt(text, at + 7);
       if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
         code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);

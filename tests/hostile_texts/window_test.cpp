@@ -67,6 +67,7 @@ TEST_P(WindowTextTest, TheHeaderShowsTheTextsAndTheSaveStoresThemExactly) {
       << header.lblItens.Caption();
   EXPECT_EQ(main.Context.Facts.Nome, name);
   EXPECT_EQ(main.Context.Facts.Classe, product_class);
+  EXPECT_EQ(main.Context.Facts.Filo, filo);
 
   Run("type VlCalculado1 100\nfocus eNF\n");
   EXPECT_EQ(Run("key F5\n"), "");
