@@ -13,6 +13,7 @@
 #include "batch/list_record.h"
 #include "db/atomic_file.h"
 #include "db/installation.h"
+#include "forms/utf8.h"
 
 namespace batch {
 namespace {
@@ -103,7 +104,14 @@ std::unordered_map<std::string_view, int> ReadFields(const pugi::xml_node& metad
 forms::Value ReadValue(std::string_view text, ColumnType type, std::string_view name, int row,
                        const fs::path& path) {
   if (text.empty()) return {};
-  if (type == ColumnType::Text) return std::string(text);
+  if (type == ColumnType::Text) {
+    // The text itself stays out of the message, which would not be UTF-8 either.
+    if (!forms::IsUtf8(text)) {
+      NotAList(path, "o valor do campo '" + std::string(name) + "' na linha " +
+                         std::to_string(row + 1) + " não é um texto UTF-8");
+    }
+    return std::string(text);
+  }
   double number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   const auto refuse = [&](std::string_view what) {

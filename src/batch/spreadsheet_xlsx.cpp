@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "batch/workbook_cells.h"
+#include "forms/utf8.h"
 
 // Office Open XML workbooks, in their transitional and strict namespaces.
 namespace batch {
@@ -30,28 +32,38 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// The code unit of an _xHHHH_ escape at `at`, if one starts there.
+std::optional<char32_t> EscapeAt(std::string_view text, std::size_t at) {
+  unsigned code = 0;
+  if (at + 6 < text.size() && text[at] == '_' && text[at + 1] == 'x' && text[at + 6] == '_' &&
+      std::from_chars(text.data() + at + 2, text.data() + at + 6, code, 16).ptr ==
+          text.data() + at + 6) {
+    return code;
+  }
+  return std::nullopt;
+}
+
+bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
 // Characters the XML cannot hold are written as _xHHHH_, and an underscore before such a
-// pattern as _x005F_.
+// pattern as _x005F_. The escapes are UTF-16 code units: a character beyond 0xFFFF comes as a
+// pair, and half a pair, which is no character, stays as it is written.
 std::string Unescaped(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
-    unsigned code = 0;
-    if (text[at] == '_' && at + 6 < text.size() && text[at + 1] == 'x' && text[at + 6] == '_' &&
-        std::from_chars(text.data() + at + 2, text.data() + at + 6, code, 16).ptr ==
-            text.data() + at + 6) {
-      // UTF-8 of a code point below 0x10000.
-      if (code < 0x80) {
-        result += static_cast<char>(code);
-      } else if (code < 0x800) {
-        result += static_cast<char>(0xC0 | (code >> 6));
-        result += static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        result += static_cast<char>(0xE0 | (code >> 12));
-        result += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        result += static_cast<char>(0x80 | (code & 0x3F));
+    std::optional<char32_t> code = EscapeAt(text, at);
+    std::size_t length = 7;
+    if (code && *code >= 0xD800 && *code <= 0xDBFF) {
+      const std::optional<char32_t> low = EscapeAt(text, at + 7);
+      if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+        code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+        length = 14;
       }
-      at += 6;
+    }
+    if (code && !IsSurrogate(*code)) {
+      forms::AppendUtf8(result, *code);
+      at += length - 1;
     } else {
       result += text[at];
     }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "forms/utf8.h"
+
 namespace batch {
 namespace {
 
@@ -25,6 +27,8 @@ bool Before(const StoredCell& a, const StoredCell& b) {
 
 std::uint32_t WorkbookBuilder::AddText(std::string_view text) {
   if (const auto found = index_.find(text); found != index_.end()) return found->second;
+  // Every text of the program is UTF-8; the list, its file and the database rely on it.
+  if (!forms::IsUtf8(text)) throw std::runtime_error("uma célula tem um texto que não é UTF-8");
   const auto id = static_cast<std::uint32_t>(texts_->size());
   index_.emplace(texts_->emplace_back(text), id);
   return id;

@@ -45,6 +45,15 @@ std::u32string DecodeUtf8(std::string_view text) {
   return result;
 }
 
+bool IsUtf8(std::string_view text) {
+  try {
+    DecodeUtf8(text);
+    return true;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
 void AppendUtf8(std::string& text, char32_t c) {
   if (!IsScalar(c)) throw std::invalid_argument("Not a Unicode character");
   if (c < 0x80) {

@@ -10,6 +10,9 @@ namespace forms {
 // Throws std::invalid_argument on a malformed sequence.
 std::u32string DecodeUtf8(std::string_view text);
 
+// Whether the text is well-formed UTF-8, as DecodeUtf8 takes it.
+bool IsUtf8(std::string_view text);
+
 // Throws std::invalid_argument for a value that is not a Unicode scalar value.
 void AppendUtf8(std::string& text, char32_t character);
 

@@ -5,12 +5,19 @@
 #include <string>
 
 #include "forms/numbers.h"
+#include "forms/utf8.h"
 #include "publishing/upsert.h"
 
 namespace publishing {
 namespace {
 
 using std::chrono::local_days;
+
+// The widths in characters of the record's two texts that come from outside the store: the
+// host's user name and the imported file's path. They are cut to fit, as the batch list cuts
+// its texts, so that a long name cannot refuse every save.
+constexpr std::size_t kUserWidth = 60;
+constexpr std::size_t kFileWidth = 1000;
 
 // The wall-clock time of the machine, as the records keep their time of saving.
 db::Timestamp LocalNow() {
@@ -43,7 +50,7 @@ void WriteCalculationRecord(db::Executor& executor, std::int64_t code, const Cal
       {"Loja", "PALMIRO"},
       {"Data", std::chrono::floor<std::chrono::days>(now)},
       {"Hora", now},
-      {"Usuario", r.user},
+      {"Usuario", forms::Utf8Truncate(r.user, kUserWidth)},
       {"Dt_Entrada", local_days(r.entry_date)},
       {"Nota_Fiscal", r.invoice},
       {"IPI", r.ipi_rate},
@@ -93,7 +100,8 @@ void WriteCalculationRecord(db::Executor& executor, std::int64_t code, const Cal
   }
   columns.push_back({"novo_calculo", "S"});
   columns.push_back({"calculo_lote", r.batch ? "S" : ""});
-  columns.push_back({"arquivo", r.batch ? r.batch_file : std::string()});
+  columns.push_back(
+      {"arquivo", r.batch ? forms::Utf8Truncate(r.batch_file, kFileWidth) : std::string()});
 
   executor.Execute(UpsertStatement("Calculo", columns, "codigo"), columns);
 }
