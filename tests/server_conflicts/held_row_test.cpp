@@ -187,19 +187,17 @@ TEST_P(HeldRowTest, TheSaveIsWholeOrRefusedAndTheWindowSavesAgain) {
     EXPECT_EQ(Differences(before, StoreRows()), c.committed);
   }
 
-  // The window saves again at once, every version with it, and purges.
-  EXPECT_EQ(save(120), "");
-  const db::Rows versions = monitor.Query(
-      "select p.Codigo, p.Mirave1, c.Vlr_AVista from Produtos p join Calculo c on c.Codigo = "
-      "p.Codigo where p.Codigo_Referencia = :referencia order by p.Codigo",
-      {{"referencia", 1000123}});
-  ASSERT_EQ(versions.size(), 5u);
-  EXPECT_EQ(versions[0].Double("Mirave1"), 120);
-  EXPECT_EQ(versions[0].Double("Vlr_AVista"), 120);
-  for (const db::Row& version : versions) {
-    EXPECT_EQ(version.Double("Mirave1"), version.Double("Vlr_AVista")) << version.Int("Codigo");
-  }
+  // The sheet keeps what was typed: saved again as it stands, it stores what a save of the
+  // same price after a new load stores, and purges.
+  EXPECT_EQ(session.Run("key F5\n").out, "");
+  const savetest::Snapshot retried = FamilyPrices();
+  EXPECT_EQ(
+      monitor.Query("select Mirave1 from Produtos where Codigo = :codigo", {{"codigo", 1000123}})[0]
+          .Double("Mirave1"),
+      100);
   EXPECT_TRUE(monitor.Query("select codigo from Tabela where promocao = '90000'").empty());
+  EXPECT_EQ(save(100), "");
+  EXPECT_EQ(Differences(FamilyPrices(), retried), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
