@@ -17,9 +17,10 @@ fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
                              const Params& params) {
   ITransaction* transaction = fb::Translated([&] {
     fb::Status status;
-    // Read committed, record version, wait.
+    // A write of its own waits for a row another station holds no longer than a save does:
+    // a transaction left open elsewhere is reported instead of hanging the window.
     static const std::vector<unsigned char> parameters =
-        fb::TransactionParameters(TransactionOptions{});
+        fb::TransactionParameters(TransactionOptions::Writes());
     return attachment.Start(status, parameters);
   });
   fb::StatementResult result;

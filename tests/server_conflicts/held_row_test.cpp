@@ -60,9 +60,32 @@ constexpr std::int64_t kRetiredRow = 101;
 constexpr char kConflict[] = "update conflicts with concurrent update";
 constexpr char kUpdateProduct[] = "update Produtos set Mirave1 = Mirave1 where Codigo = :codigo";
 
-class HeldRowTest : public savetest::StoreOnServerTest,
-                    public ::testing::WithParamInterface<HeldRowCase> {
+// The main window on the store through the server, and another station there.
+class StationsTest : public savetest::StoreOnServerTest {
  protected:
+  // Starts the window on the store as the first user.
+  void Start(testsupport::WindowSession& session) {
+    WriteSettings(Folder(), OnServer(StoreFile()));
+    ASSERT_EQ(session.Run(CallProc(OnServer(StoreFile()), Server().user, Server().password)).status,
+              0);
+  }
+
+  // Loads the family, types the cash price and saves; what the save showed.
+  static std::string Save(testsupport::WindowSession& session, int cash_price) {
+    const auto priced = session.Run(PriceScript(std::to_string(cash_price)));
+    EXPECT_EQ(priced.status, 0) << priced.err;
+    EXPECT_EQ(priced.out.find("message [Cálculos]"), std::string::npos) << priced.out;
+    const auto saved = session.Run("key F5\n");
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    return saved.out;
+  }
+
+  double CashPrice(db::Connection& store) {
+    return store
+        .Query("select Mirave1 from Produtos where Codigo = :codigo", {{"codigo", 1000123}})[0]
+        .Double("Mirave1");
+  }
+
   db::Connection OtherStation() {
     db::Connection station;
     station.SetPath(OnServer(StoreFile()));
@@ -73,6 +96,8 @@ class HeldRowTest : public savetest::StoreOnServerTest,
 
   std::string Log() const { return testsupport::ReadFile(Folder() / "KOAError.log"); }
 };
+
+class HeldRowTest : public StationsTest, public ::testing::WithParamInterface<HeldRowCase> {};
 
 // True once the attachment runs a statement: a write of one row runs that long only while it
 // waits for a lock. Gives up after five seconds.
@@ -106,23 +131,13 @@ bool Writes(const db::ConnectionEvent& event, std::string_view start, std::int64
 
 TEST_P(HeldRowTest, TheSaveIsWholeOrRefusedAndTheWindowSavesAgain) {
   const HeldRowCase& c = GetParam();
-  const std::string store = OnServer(StoreFile());
-  WriteSettings(Folder(), store);
   testsupport::WindowSession session;
-  ASSERT_EQ(session.Run(CallProc(store, Server().user, Server().password)).status, 0);
+  Start(session);
   db::Connection& window = session.Window().AIBKOA;
-  // Loads the family, types the cash price and saves; what the save showed.
-  const auto save = [&session](int cash_price) {
-    const auto priced = session.Run(PriceScript(std::to_string(cash_price)));
-    EXPECT_EQ(priced.status, 0) << priced.err;
-    EXPECT_EQ(priced.out.find("message [Cálculos]"), std::string::npos) << priced.out;
-    const auto saved = session.Run("key F5\n");
-    EXPECT_EQ(saved.status, 0) << saved.err;
-    return saved.out;
-  };
+  const auto save = [&session](int cash_price) { return Save(session, cash_price); };
   // The family's CAT and calculation records stored, and a row for the purge to take.
   ASSERT_EQ(save(90), "");
-  db::Connection monitor = ConnectAsUser(store);
+  db::Connection monitor = ConnectAsUser(OnServer(StoreFile()));
   testsupport::InsertRow(monitor, "Tabela", {{"codigo", kRetiredRow}, {"promocao", "90000"}});
   db::Connection station = OtherStation();
   if (c.prepare[0] != '\0') station.Execute(c.prepare, {{"codigo", c.code}});
@@ -224,6 +239,56 @@ INSTANTIATE_TEST_SUITE_P(
                     " Update Produtos Set", 8000123, Then::WaitsForTheSave, kConflict, true, ""},
         HeldRowCase{"DeadlockWhereTheOtherStationGivesUp", "", kUpdateProduct, 8000123,
                     " Update Produtos Set", 8000123, Then::GivesUp, "", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A write the window commits on its own, outside a save.
+struct OwnWriteCase {
+  const char* name;
+  // The other station's write, held while the clerk acts.
+  const char* hold;
+  std::int64_t code;
+  // What the clerk does after loading the family.
+  const char* action;
+};
+
+void PrintTo(const OwnWriteCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnWriteTest : public StationsTest, public ::testing::WithParamInterface<OwnWriteCase> {};
+
+TEST_P(OwnWriteTest, WaitsForAHeldRowNoLongerThanASaveDoes) {
+  const OwnWriteCase& c = GetParam();
+  db::Connection monitor = ConnectAsUser(OnServer(StoreFile()));
+  testsupport::InsertRow(monitor, "n_promocao", {{"produto", 1000123}, {"flag1", 1}});
+  testsupport::WindowSession session;
+  Start(session);
+  db::Connection station = OtherStation();
+  db::Transaction hold(station);
+  hold.Execute(c.hold, {{"codigo", c.code}});
+  // Let go once the clerk's action has ended, or after twenty seconds, twice a save's wait.
+  std::promise<void> ended;
+  auto held_to_the_end = std::async(std::launch::async, [&hold, end = ended.get_future()] {
+    const bool in_time = end.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    hold.Rollback();
+    return in_time;
+  });
+  const auto acted = session.Run(std::string("type eCodigo 1000123\nkey Enter\n") + c.action);
+  ended.set_value();
+  EXPECT_TRUE(held_to_the_end.get()) << "the window waited as long as the row was held";
+  EXPECT_EQ(acted.status, 0) << acted.err;
+  EXPECT_NE(acted.out.find("message [Cálculos] Information OK: deadlock"), std::string::npos)
+      << acted.out;
+  EXPECT_NE(acted.out.find(kConflict), std::string::npos) << acted.out;
+  EXPECT_EQ(Save(session, 110), "");
+  EXPECT_EQ(CashPrice(monitor), 110);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, OwnWriteTest,
+    ::testing::Values(OwnWriteCase{"AutomaticFlag", kUpdateProduct, 8000123,
+                                   "select eAutomatico SIM\n"},
+                      OwnWriteCase{"PromotionFlags",
+                                   "update n_promocao set flag1 = flag1 where produto = :codigo",
+                                   1000123, "click btFlags\nclick btOk\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
