@@ -73,6 +73,10 @@ class ClerksAndBatchesTest : public savetest::StoreOnServerTest {
     StoreOnServerTest::SetUp();
     if (IsSkipped()) return;
     db::Connection store = ConnectAsUser(OnServer(StoreFile()));
+    // Priced automatically, the family's 70.000 version has a promotional row that every save
+    // of the family writes.
+    store.Execute("update Produtos set Calc_Auto = :automatic where Codigo_Referencia = :family",
+                  {{"automatic", "SIM"}, {"family", kFamily}});
     testsupport::SeedProduct(store, {{"Codigo", kOther},
                                      {"Codigo_Referencia", kOther},
                                      {"Tipo", "PECA"},
