@@ -249,6 +249,8 @@ struct OwnWriteCase {
   std::int64_t code;
   // What the clerk does after loading the family.
   const char* action;
+  // Whether the write's failure is shown; a version's withdrawal from its table is passed over.
+  bool shown;
 };
 
 void PrintTo(const OwnWriteCase& c, std::ostream* out) { *out << c.name; }
@@ -258,7 +260,10 @@ class OwnWriteTest : public StationsTest, public ::testing::WithParamInterface<O
 TEST_P(OwnWriteTest, WaitsForAHeldRowNoLongerThanASaveDoes) {
   const OwnWriteCase& c = GetParam();
   db::Connection monitor = ConnectAsUser(OnServer(StoreFile()));
+  // The family's flags, and its 50.000 version in its table.
   testsupport::InsertRow(monitor, "n_promocao", {{"produto", 1000123}, {"flag1", 1}});
+  testsupport::InsertRow(monitor, "Tabela",
+                         {{"codigo", 5000123}, {"promocao", "50000"}, {"codref", 1000123}});
   testsupport::WindowSession session;
   Start(session);
   db::Connection station = OtherStation();
@@ -275,9 +280,13 @@ TEST_P(OwnWriteTest, WaitsForAHeldRowNoLongerThanASaveDoes) {
   ended.set_value();
   EXPECT_TRUE(held_to_the_end.get()) << "the window waited as long as the row was held";
   EXPECT_EQ(acted.status, 0) << acted.err;
-  EXPECT_NE(acted.out.find("message [Cálculos] Information OK: deadlock"), std::string::npos)
-      << acted.out;
-  EXPECT_NE(acted.out.find(kConflict), std::string::npos) << acted.out;
+  if (c.shown) {
+    EXPECT_NE(acted.out.find("message [Cálculos] Information OK: deadlock"), std::string::npos)
+        << acted.out;
+    EXPECT_NE(acted.out.find(kConflict), std::string::npos) << acted.out;
+  } else {
+    EXPECT_EQ(acted.out.find("message [Cálculos]"), std::string::npos) << acted.out;
+  }
   EXPECT_EQ(Save(session, 110), "");
   EXPECT_EQ(CashPrice(monitor), 110);
 }
@@ -285,10 +294,13 @@ TEST_P(OwnWriteTest, WaitsForAHeldRowNoLongerThanASaveDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Writes, OwnWriteTest,
     ::testing::Values(OwnWriteCase{"AutomaticFlag", kUpdateProduct, 8000123,
-                                   "select eAutomatico SIM\n"},
+                                   "select eAutomatico SIM\n", true},
                       OwnWriteCase{"PromotionFlags",
                                    "update n_promocao set flag1 = flag1 where produto = :codigo",
-                                   1000123, "click btFlags\nclick btOk\n"}),
+                                   1000123, "click btFlags\nclick btOk\n", true},
+                      OwnWriteCase{"VersionWithdrawnFromItsTable",
+                                   "update Tabela set valor1 = valor1 where codigo = :codigo",
+                                   5000123, "select eAutomatico NAO\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
