@@ -62,7 +62,7 @@ std::string ErrorBoxes(const std::string& output) {
   return boxes;
 }
 
-// The family of a code: the normal product and its promotional versions.
+// The normal code of the family of a snapshot's row ("Produtos 5000123": 1000123).
 std::int64_t FamilyOf(const std::string& row) {
   return std::stoll(row.substr(row.rfind(' ') + 1)) % 1000000 + 1000000;
 }
@@ -206,8 +206,9 @@ Writer WriterOf(const Clerk& clerk, const std::string& script, std::int64_t fami
   return "nobody";
 }
 
-// The statements of other attachments of the connection's user that have been waiting for a
-// lock since `since` for a while; a user sees only the attachments made under the same name.
+// True when another attachment of the connection's user runs a statement that started after
+// `since` more than 200 ms ago: one that waits for a lock. A user sees only the attachments
+// made under the same name.
 bool Waiting(db::Connection& monitor, const db::Value& since) {
   return monitor
              .Query(

@@ -1,5 +1,6 @@
-// A save through the window meets a row that another station holds on the server: a change
-// committed under it, a hold past its lock time-out, a cycle of waits.
+// The window meets a row that another station holds on the server: a save, with a change
+// committed under it, a hold past its lock time-out, a cycle of waits; and a write that commits
+// on its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <future>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -80,7 +82,7 @@ class StationsTest : public savetest::StoreOnServerTest {
     return saved.out;
   }
 
-  double CashPrice(db::Connection& store) {
+  static double CashPrice(db::Connection& store) {
     return store
         .Query("select Mirave1 from Produtos where Codigo = :codigo", {{"codigo", 1000123}})[0]
         .Double("Mirave1");
@@ -116,6 +118,7 @@ bool WaitsForALock(db::Connection& monitor, std::int64_t attachment) {
   return false;
 }
 
+// True for a statement that begins with `start` and writes the code (any code for 0).
 bool Writes(const db::ConnectionEvent& event, std::string_view start, std::int64_t code) {
   if (event.kind != db::ConnectionEvent::Kind::Statement || !event.sql.starts_with(start)) {
     return false;
@@ -206,10 +209,7 @@ TEST_P(HeldRowTest, TheSaveIsWholeOrRefusedAndTheWindowSavesAgain) {
   // same price after a new load stores, and purges.
   EXPECT_EQ(session.Run("key F5\n").out, "");
   const savetest::Snapshot retried = FamilyPrices();
-  EXPECT_EQ(
-      monitor.Query("select Mirave1 from Produtos where Codigo = :codigo", {{"codigo", 1000123}})[0]
-          .Double("Mirave1"),
-      100);
+  EXPECT_EQ(CashPrice(monitor), 100);
   EXPECT_TRUE(monitor.Query("select codigo from Tabela where promocao = '90000'").empty());
   EXPECT_EQ(save(100), "");
   EXPECT_EQ(Differences(FamilyPrices(), retried), "");
