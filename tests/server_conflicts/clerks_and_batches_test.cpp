@@ -124,15 +124,16 @@ class ClerksAndBatchesTest : public savetest::StoreOnServerTest {
     return {folder, name, std::move(list)};
   }
 
-  // Runs one of the clerk's scripts in a headless driver of its own.
+  // Runs one of the clerk's scripts in a headless driver of its own, stopped after two
+  // minutes, far beyond any wait of theirs.
   static ClerkResult Run(const Clerk& clerk, const std::string& script) {
     const fs::path stored = clerk.folder / "ListaCalculo" / "CalcTemp.xml";
     fs::remove(stored);
-    const testsupport::CommandResult run =
-        testsupport::RunCommand(testsupport::ShellQuote(CALCPROD_CLI) + " --host-dir " +
-                                testsupport::ShellQuote(clerk.folder.string()) + " --list-dir " +
-                                testsupport::ShellQuote((clerk.folder / "ListaCalculo").string()) +
-                                " " + testsupport::ShellQuote((clerk.folder / script).string()));
+    const testsupport::CommandResult run = testsupport::RunCommand(
+        "timeout 120 " + testsupport::ShellQuote(CALCPROD_CLI) + " --host-dir " +
+        testsupport::ShellQuote(clerk.folder.string()) + " --list-dir " +
+        testsupport::ShellQuote((clerk.folder / "ListaCalculo").string()) + " " +
+        testsupport::ShellQuote((clerk.folder / script).string()));
     ClerkResult result;
     result.output = run.output;
     EXPECT_EQ(run.status, 0) << clerk.name << " " << script << ":\n" << run.output;
