@@ -17,7 +17,7 @@ fb::StatementResult RunAlone(fb::Attachment& attachment, std::string_view sql,
                              const Params& params) {
   ITransaction* transaction = fb::Translated([&] {
     fb::Status status;
-    // A write of its own waits for a row another station holds no longer than a save does:
+    // A statement run alone waits for a row another station holds no longer than a save does:
     // a transaction left open elsewhere is reported instead of hanging the window.
     static const std::vector<unsigned char> parameters =
         fb::TransactionParameters(TransactionOptions::Writes());
