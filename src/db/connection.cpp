@@ -12,10 +12,11 @@ using namespace Firebird;
 
 namespace {
 
-// Read committed, record version, wait.
+// A statement run alone waits for a row another station holds no longer than a save does: a
+// transaction left open elsewhere is reported instead of hanging the window.
 const std::vector<unsigned char>& AloneParameters() {
   static const std::vector<unsigned char> parameters =
-      fb::TransactionParameters(TransactionOptions{});
+      fb::TransactionParameters(TransactionOptions::Writes());
   return parameters;
 }
 

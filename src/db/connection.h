@@ -34,10 +34,11 @@ using ConnectionObserver = std::function<void(const ConnectionEvent&)>;
 // only and never shown.
 //
 // A statement run by the connection itself runs in a transaction of its own (read committed,
-// record version, wait) that commits as soon as the statement succeeds and rolls back when it
-// fails, shares the reads of a SharedReads scope, or joins the transaction of an Enlistment;
-// several statements that must succeed or fail together run in a Transaction (transaction.h).
-// Statements stay prepared on their attachment until ForgetPrepared.
+// record version, waiting for a row another transaction holds as long as the writes of
+// TransactionOptions::Writes() do) that commits as soon as the statement succeeds and rolls
+// back when it fails, shares the reads of a SharedReads scope, or joins the transaction of an
+// Enlistment; several statements that must succeed or fail together run in a Transaction
+// (transaction.h). Statements stay prepared on their attachment until ForgetPrepared.
 //
 // A link to a server lost under an open connection (the server restarted) fails the statement
 // that meets it. The next transaction to start on it, which has written nothing yet, attaches
