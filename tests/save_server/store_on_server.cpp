@@ -16,11 +16,9 @@
 #include "window_support/window_session.h"
 
 namespace savetest {
-namespace {
 
-// Adds the rows to the snapshot under the table's name and the key column's value.
-void Take(Snapshot& snapshot, std::string_view table, const db::Rows& rows,
-          const std::vector<std::string>& columns) {
+void AddRows(Snapshot& snapshot, std::string_view table, const db::Rows& rows,
+             const std::vector<std::string>& columns) {
   for (const db::Row& row : rows) {
     std::map<std::string, std::string> values;
     for (const std::string& column : columns) {
@@ -31,8 +29,6 @@ void Take(Snapshot& snapshot, std::string_view table, const db::Rows& rows,
     snapshot[std::string(table) + " " + values.at(columns.front())] = std::move(values);
   }
 }
-
-}  // namespace
 
 void StoreOnServerTest::SetUp() {
   ServerTest::SetUp();
@@ -71,7 +67,7 @@ Snapshot StoreOnServerTest::StoreRows() {
   // Each table's key comes first.
   for (const char* table :
        {"Produtos", "Calculo", "Tabela", "n_promocao", "n_compras", "preco_anterior"}) {
-    Take(rows, table, testsupport::ReadRows(store, table), testsupport::ColumnsOf(store, table));
+    AddRows(rows, table, testsupport::ReadRows(store, table), testsupport::ColumnsOf(store, table));
   }
   return rows;
 }
@@ -80,17 +76,17 @@ Snapshot StoreOnServerTest::FamilyPrices() {
   db::Connection store = ConnectAsUser(OnServer(store_file_));
   const db::Params family = {{"referencia", 1000123}};
   Snapshot rows;
-  Take(rows, "Produtos",
-       testsupport::ReadRows(store, "Produtos", "codigo_referencia = :referencia", family),
-       {"Codigo", "Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"});
-  Take(rows, "Calculo",
-       store.Query("select c.* from Calculo c join Produtos p on p.codigo = c.codigo "
-                   "where p.codigo_referencia = :referencia",
-                   family),
-       {"Codigo", "Usuario", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1",
-        "Vlr_BALCAO2", "Custo_Saida", "Lucro"});
-  Take(rows, "Tabela", testsupport::ReadRows(store, "Tabela", "codref = :referencia", family),
-       {"codigo", "valor1", "valor2", "valor3", "valor4"});
+  AddRows(rows, "Produtos",
+          testsupport::ReadRows(store, "Produtos", "codigo_referencia = :referencia", family),
+          {"Codigo", "Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"});
+  AddRows(rows, "Calculo",
+          store.Query("select c.* from Calculo c join Produtos p on p.codigo = c.codigo "
+                      "where p.codigo_referencia = :referencia",
+                      family),
+          {"Codigo", "Usuario", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd",
+           "Vlr_BALCAO1", "Vlr_BALCAO2", "Custo_Saida", "Lucro"});
+  AddRows(rows, "Tabela", testsupport::ReadRows(store, "Tabela", "codref = :referencia", family),
+          {"codigo", "valor1", "valor2", "valor3", "valor4"});
   return rows;
 }
 

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "db/rows.h"
 #include "support/server_test.h"
 
 namespace savetest {
@@ -38,6 +41,11 @@ class StoreOnServerTest : public testsupport::ServerTest {
   std::string store_file_;
   std::string support_;
 };
+
+// Adds the rows to the snapshot under the table's name and the first column's value, with the
+// columns given.
+void AddRows(Snapshot& snapshot, std::string_view table, const db::Rows& rows,
+             const std::vector<std::string>& columns);
 
 // A line for each row one snapshot has and the other lacks, and for each row in both with
 // the columns that differ; empty when they are equal.

@@ -159,34 +159,22 @@ class ClerksAndBatchesTest : public savetest::StoreOnServerTest {
     db::Connection store = ConnectAsUser(OnServer(StoreFile()));
     const db::Params families = {{"family", kFamily}, {"other", kOther}};
     Snapshot rows;
-    Take(rows, "Produtos",
-         testsupport::ReadRows(store, "Produtos", "codigo_referencia in (:family, :other)",
-                               families),
-         {"Codigo", "Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"});
-    Take(rows, "Calculo",
-         store.Query("select c.* from Calculo c join Produtos p on p.codigo = c.codigo "
-                     "where p.codigo_referencia in (:family, :other)",
-                     families),
-         {"Codigo", "Usuario", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd",
-          "Vlr_BALCAO1", "Vlr_BALCAO2", "Custo_Saida", "Lucro", "calculo_lote"});
-    Take(rows, "Tabela",
-         testsupport::ReadRows(store, "Tabela", "codref in (:family, :other)", families),
-         {"codigo", "valor1", "valor2", "valor3", "valor4"});
+    savetest::AddRows(rows, "Produtos",
+                      testsupport::ReadRows(store, "Produtos",
+                                            "codigo_referencia in (:family, :other)", families),
+                      {"Codigo", "Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"});
+    savetest::AddRows(
+        rows, "Calculo",
+        store.Query("select c.* from Calculo c join Produtos p on p.codigo = c.codigo "
+                    "where p.codigo_referencia in (:family, :other)",
+                    families),
+        {"Codigo", "Usuario", "Vlr_AVista", "Vlr_30dd", "Vlr_3060dd", "Vlr_306090dd", "Vlr_BALCAO1",
+         "Vlr_BALCAO2", "Custo_Saida", "Lucro", "calculo_lote"});
+    savetest::AddRows(
+        rows, "Tabela",
+        testsupport::ReadRows(store, "Tabela", "codref in (:family, :other)", families),
+        {"codigo", "valor1", "valor2", "valor3", "valor4"});
     return rows;
-  }
-
- private:
-  static void Take(Snapshot& snapshot, const std::string& table, const db::Rows& rows,
-                   const std::vector<std::string>& columns) {
-    for (const db::Row& row : rows) {
-      std::map<std::string, std::string> values;
-      for (const std::string& column : columns) {
-        std::ostringstream value;
-        db::PrintTo(row.Get(column), &value);
-        values[column] = value.str();
-      }
-      snapshot[table + " " + values.at(columns.front())] = std::move(values);
-    }
   }
 };
 
