@@ -250,7 +250,8 @@ void TFormPrincipal::CalculatedOptionClick() {
 void TFormPrincipal::WireStoreBox() {
   forms::ComboBox& stores = sections_.header.eLojas;
   stores.OnClick = [this, &stores] {
-    if (stores.Text() != Shared().StoreKey) ConnectStore();
+    // A pick that failed left the connection closed: picking the store again tries again.
+    if (stores.Text() != Shared().StoreKey || !AIBKOA.IsOpen()) ConnectStore();
     Shared().StoreKey = stores.Text();
     SetFocus(sections_.header.eCodigo);
   };

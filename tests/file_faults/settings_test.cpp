@@ -111,6 +111,21 @@ TEST_F(BrokenSettingsTest, AStoreThatIsNoDatabaseOfTheHostIsNamedAndReachesNothi
   }
 }
 
+TEST_F(BrokenSettingsTest, PickingAStoreThatFailedAgainTriesAgainOnceItsDatabaseIsThere) {
+  const fs::path store = Folder() / "dunel.fdb";
+  WriteSettings({{"SUPORTE", support}, {"MIRAVE", host}, {"DUNEL", store.string()}});
+  testsupport::WindowSession user;
+  ASSERT_EQ(user.Run(Fill("callproc Cálculos {host} CAIXA x\n")).out, "");
+  const auto missing = user.Run("select eLojas DUNEL\ntype eCodigo 1000123\nkey Enter\n");
+  ASSERT_THAT(missing.out, HasSubstr("Banco de dados da loja DUNEL (" + store.string() + "): "));
+  // The failed load took DUNEL for the store all the same.
+  ASSERT_EQ(window::Shared().StoreKey, "DUNEL");
+
+  fs::copy_file(NewHostDatabase("copy"), store);
+  EXPECT_EQ(user.Run("select eLojas DUNEL\n").out, "");
+  EXPECT_EQ(OpenFile(user.Window().AIBKOA), store.string());
+}
+
 TEST_F(BrokenSettingsTest, ASupportDatabaseThatIsNoDatabaseOfTheHostIsNamedAtTheStartUp) {
   const struct {
     const char* name;
