@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/workbook_cells.h"
@@ -292,11 +293,11 @@ class ContentHandler : public XmlHandler<ContentHandler> {
 
 ImportedWorkbook ReadOds(std::string_view content) {
   const Package package(content);
-  const std::optional<std::vector<unsigned char>> xml = package.Read("content.xml");
+  std::optional<std::vector<unsigned char>> xml = package.Read("content.xml");
   if (!xml) throw std::runtime_error("falta a parte content.xml");
   WorkbookBuilder builder;
   ContentHandler handler(builder);
-  ParseXml(*xml, kNamespaces, handler);
+  ParseXml(std::move(*xml), kNamespaces, handler);
   return builder.Finish();
 }
 

@@ -301,7 +301,7 @@ std::vector<Relationship> Relationships(const Package& package, std::string_view
   const std::string name =
       std::string(part.substr(0, slash)) + "_rels/" + std::string(part.substr(slash)) + ".rels";
   RelationshipsHandler handler(part);
-  if (const auto xml = package.Read(name)) ParseXml(*xml, kNamespaces, handler);
+  if (auto xml = package.Read(name)) ParseXml(std::move(*xml), kNamespaces, handler);
   return std::move(handler.relationships);
 }
 

@@ -109,6 +109,10 @@ std::optional<double> DateSerial(std::string_view text, std::chrono::sys_days or
        (time.size() > 5 && (time[5] != ':' || !ParseWhole(time.substr(6), second))))) {
     return std::nullopt;
   }
+  // A time of the day, not one that runs into another day ("T24:30", "T-1:00", "T12:99").
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !(second >= 0 && second < 60)) {
+    return std::nullopt;
+  }
   const std::chrono::year_month_day calendar{std::chrono::year(year), std::chrono::month(month),
                                              std::chrono::day(day)};
   if (!calendar.ok()) return std::nullopt;

@@ -91,13 +91,16 @@ class Package {
 // array of URIs, which the handler may then compare as pointers with the element's and
 // attributes' namespaces.
 template <typename Handler>
-void ParseXml(const std::vector<unsigned char>& xml, const orcus::xmlns_id_t* namespaces,
+void ParseXml(std::vector<unsigned char> xml, const orcus::xmlns_id_t* namespaces,
               Handler& handler) {
   orcus::xmlns_repository repository;
   repository.add_predefined_values(namespaces);
   orcus::xmlns_context context = repository.create_context();
-  orcus::sax_ns_parser<Handler>(reinterpret_cast<const char*>(xml.data()), xml.size(), context,
-                                handler)
+  const std::size_t size = xml.size();
+  // The parser looks at the character after the last one of a document cut short in a tag
+  // (orcus 0.17); there it finds this NUL, refuses the document and reads nothing beyond.
+  xml.push_back('\0');
+  orcus::sax_ns_parser<Handler>(reinterpret_cast<const char*>(xml.data()), size, context, handler)
       .parse();
 }
 

@@ -336,6 +336,11 @@ TEST_F(SpreadsheetTest, AWorkbookThatCannotBeReadNamesTheFileAndTheCause) {
        {},
        sheet_package(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
        excel + "a célula da linha 1, coluna 16385 está fora da planilha)"},
+      {"time beyond the day",
+       "data.xlsx",
+       {},
+       sheet_package(R"(<row r="1"><c r="A1" t="d"><v>2020-03-15T24:30:00</v></c></row>)"),
+       excel + "a célula da linha 1, coluna 1 tem a data inválida '2020-03-15T24:30:00')"},
       {"bad ods number",
        "numero.ods",
        {},
@@ -356,6 +361,11 @@ TEST_F(SpreadsheetTest, AWorkbookThatCannotBeReadNamesTheFileAndTheCause) {
   WriteZip(broken, sheet_package(R"(<row r="1"><c r="A1"><v>1</v></row>)"));
   EXPECT_THAT(Message([&] { Workbook::Open(broken); }),
               StartsWith("Não foi possível ler a planilha " + broken.string() + excel));
+  // A part cut short inside a tag is refused without a look past its end.
+  const fs::path cut = Folder() / "cortada.ods";
+  WriteZip(cut, ZipEntries{{"content.xml", "<office:document-content office:version"}});
+  EXPECT_THAT(Message([&] { Workbook::Open(cut); }),
+              StartsWith("Não foi possível ler a planilha " + cut.string() + office));
   fs::create_directory(Folder() / "pasta.ods");
   EXPECT_THAT(Message([&] { Workbook::Open(Folder() / "pasta.ods"); }),
               HasSubstr(std::strerror(EISDIR)));
