@@ -82,7 +82,9 @@ class ContentHandler : public XmlHandler<ContentHandler> {
         row_ = 0;
         break;
       case Kind::Row:
-        repeat_rows_ = Count(kTable, "number-rows-repeated");
+        // A repetition past the largest sheet adds nothing; capped, no count moves the
+        // position beyond what it can hold.
+        repeat_rows_ = std::min(Count(kTable, "number-rows-repeated"), kSheetRows);
         column_ = 0;
         cells_.clear();
         break;
@@ -207,7 +209,7 @@ class ContentHandler : public XmlHandler<ContentHandler> {
   }
 
   void StartCell() {
-    repeat_columns_ = Count(kTable, "number-columns-repeated");
+    repeat_columns_ = std::min(Count(kTable, "number-columns-repeated"), kSheetColumns);
     // LibreOffice gives a formula's error as a number, telling it in its own attribute.
     const std::string* error = Attribute(kCalc, "value-type");
     const std::string* type = Attribute(kOffice, "value-type");

@@ -36,6 +36,10 @@ void WorkbookBuilder::Put(std::int64_t row, std::int64_t column, std::uint32_t t
     throw std::runtime_error("a célula da linha " + std::to_string(row + 1) + ", coluna " +
                              std::to_string(column + 1) + " está fora da planilha");
   }
+  if (++cells_ > kWorkbookCells) {
+    throw std::runtime_error("a pasta de trabalho tem mais de " + std::to_string(kWorkbookCells) +
+                             " células com valor");
+  }
   sheets_.back().push_back(
       {static_cast<std::int32_t>(row), static_cast<std::int32_t>(column), text, number});
 }
