@@ -177,7 +177,8 @@ class SheetHandler : public XmlHandler<SheetHandler> {
   void Start(const sax_ns_parser_element& element) {
     if (IsMain(element, "row")) {
       const std::string* number = Attribute(orcus::XMLNS_UNKNOWN_ID, "r");
-      row_ = number ? RowNumber(*number) - 1 : row_ + 1;
+      // A row without its number follows the last; past the sheet, its cells are refused.
+      row_ = number ? RowNumber(*number) - 1 : std::min(row_ + 1, kSheetRows);
       column_ = -1;
     } else if (IsMain(element, "c")) {
       StartCell();
