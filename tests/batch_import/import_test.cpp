@@ -263,7 +263,8 @@ TEST_F(SpreadsheetImportTest, AHeaderLineOutsideTheSheetLeavesNoRowToRead) {
     const auto sheet = WriteSheet("longe" + header + ".xlsx", {{T("Código"), T("Loja"), T("Preço")},
                                                                {1000002.0, T("MIRAVE"), 150.0}});
     const std::string out = Import(sheet, "click Button8\ntype eCodigo 1000001\nkey Enter\n");
-    EXPECT_EQ(StoredList()->RowCount(), 0);
+    // The rows of the code typed before go once the sheet is open.
+    EXPECT_EQ(StoredList()->RowCount(), 0) << out;
     EXPECT_THAT(out, Not(HasSubstr("Erro")));
   }
 }
