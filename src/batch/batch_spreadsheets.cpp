@@ -1,5 +1,6 @@
 // The batch window's spreadsheet import and export.
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "batch/list_export.h"
 #include "batch/sheet_import.h"
 #include "batch/spreadsheet.h"
+#include "batch/workbook_cells.h"
 #include "db/installation.h"
 #include "forms/ui.h"
 #include "window/error_log.h"
@@ -114,13 +116,17 @@ void TFrmLote::ReadSheet(const Worksheet& sheet) {
                      {.store_key = ListStoreKey,
                       .percent = controls_.eValor.GetValue(),
                       .obey_minimum = controls_.eValorMinimo.Checked()});
-  ImportProgress progress(controls_, Layout.Cabecalho + 1, sheet.UsedRows());
+  // A header line outside the sheet leaves no row to read; clamped, the rows counted from it
+  // cannot overflow.
+  const int first =
+      static_cast<int>(std::clamp<std::int64_t>(Layout.Cabecalho, -1, kSheetRows)) + 1;
+  ImportProgress progress(controls_, first, sheet.UsedRows());
   // The grid shows the rows once read: refreshed for each, a long sheet would spend more time
   // on the screen than in the database.
   const forms::HeldNotifications held(*list_);
   // The clerk's clicks wait for the end: the list must not change under the import.
   const forms::UserInputBlock block(ui);
-  for (int row = Layout.Cabecalho + 1;; ++row) {
+  for (int row = first;; ++row) {
     std::int64_t code = 0;
     SheetImport::Outcome outcome{};
     bool has_code = false;

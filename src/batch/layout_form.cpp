@@ -1,7 +1,6 @@
 #include "batch/layout_form.h"
 
 #include <charconv>
-#include <ranges>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -104,7 +103,7 @@ void TFormConfig::Wire() {
 
   PriceColumn& normal = c.columns.front();
   normal.rule->OnChange = [this] { ApplyNormalRule(); };
-  for (PriceColumn& column : c.columns | std::views::drop(1)) {
+  for (PriceColumn& column : std::span(c.columns).subspan(1)) {
     column.rule->OnChange = [this, &column] { ApplyRule(column); };
   }
   for (PriceColumn& column : c.columns) {
@@ -151,7 +150,7 @@ void TFormConfig::Fill(const ImportLayout& layout) {
   ShowLetters(normal, normal_table);
   normal.rule->SetItemIndex(RuleIndex(*normal.rule, normal_table.RegraPrecoCalculo));
   ApplyNormalRule();
-  for (const std::string_view section : kTableSections | std::views::drop(1)) {
+  for (const std::string_view section : std::span(kTableSections).subspan(1)) {
     const TTabela& table = layout.Table(section);
     const PriceColumn& column = c.Column(section);
     ShowLetters(column, table);
@@ -172,7 +171,7 @@ void TFormConfig::ApplyRule(const PriceColumn& column) {
 
 void TFormConfig::ApplyNormalRule() {
   const PriceColumn& normal = controls_.columns.front();
-  for (const PriceColumn& column : controls_.columns | std::views::drop(1)) {
+  for (const PriceColumn& column : std::span(controls_.columns).subspan(1)) {
     // The 60.000 and 90.000 rules cannot be chosen, so they are not set either.
     if (!column.rule->Enabled()) continue;
     column.rule->SetItemIndex(normal.rule->ItemIndex());

@@ -118,7 +118,10 @@ forms::Value ReadValue(std::string_view text, ColumnType type, std::string_view 
     NotAList(path, "o valor '" + std::string(text) + "' do campo '" + std::string(name) +
                        "' na linha " + std::to_string(row + 1) + " não é " + std::string(what));
   };
-  if (error != std::errc() || end != text.data() + text.size()) refuse("um número");
+  // No field can show an infinity or NaN, which the parser would take.
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) {
+    refuse("um número");
+  }
   if (type == ColumnType::Integer &&
       (std::trunc(number) != number || std::fabs(number) > 9007199254740992.0)) {
     refuse("um número inteiro");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/workbook_cells.h"
@@ -81,7 +82,9 @@ class ContentHandler : public XmlHandler<ContentHandler> {
         row_ = 0;
         break;
       case Kind::Row:
-        repeat_rows_ = Count(kTable, "number-rows-repeated");
+        // A repetition past the largest sheet adds nothing; capped, no count moves the
+        // position beyond what it can hold.
+        repeat_rows_ = std::min(Count(kTable, "number-rows-repeated"), kSheetRows);
         column_ = 0;
         cells_.clear();
         break;
@@ -206,7 +209,7 @@ class ContentHandler : public XmlHandler<ContentHandler> {
   }
 
   void StartCell() {
-    repeat_columns_ = Count(kTable, "number-columns-repeated");
+    repeat_columns_ = std::min(Count(kTable, "number-columns-repeated"), kSheetColumns);
     // LibreOffice gives a formula's error as a number, telling it in its own attribute.
     const std::string* error = Attribute(kCalc, "value-type");
     const std::string* type = Attribute(kOffice, "value-type");
@@ -292,11 +295,11 @@ class ContentHandler : public XmlHandler<ContentHandler> {
 
 ImportedWorkbook ReadOds(std::string_view content) {
   const Package package(content);
-  const std::optional<std::vector<unsigned char>> xml = package.Read("content.xml");
+  std::optional<std::vector<unsigned char>> xml = package.Read("content.xml");
   if (!xml) throw std::runtime_error("falta a parte content.xml");
   WorkbookBuilder builder;
   ContentHandler handler(builder);
-  ParseXml(*xml, kNamespaces, handler);
+  ParseXml(std::move(*xml), kNamespaces, handler);
   return builder.Finish();
 }
 

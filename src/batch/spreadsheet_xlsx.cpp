@@ -189,7 +189,8 @@ class SheetHandler : public XmlHandler<SheetHandler> {
   void Start(const sax_ns_parser_element& element) {
     if (IsMain(element, "row")) {
       const std::string* number = Attribute(orcus::XMLNS_UNKNOWN_ID, "r");
-      row_ = number ? RowNumber(*number) - 1 : row_ + 1;
+      // A row without its number follows the last; past the sheet, its cells are refused.
+      row_ = number ? RowNumber(*number) - 1 : std::min(row_ + 1, kSheetRows);
       column_ = -1;
     } else if (IsMain(element, "c")) {
       StartCell();
@@ -313,7 +314,7 @@ std::vector<Relationship> Relationships(const Package& package, std::string_view
   const std::string name =
       std::string(part.substr(0, slash)) + "_rels/" + std::string(part.substr(slash)) + ".rels";
   RelationshipsHandler handler(part);
-  if (const auto xml = package.Read(name)) ParseXml(*xml, kNamespaces, handler);
+  if (auto xml = package.Read(name)) ParseXml(std::move(*xml), kNamespaces, handler);
   return std::move(handler.relationships);
 }
 

@@ -40,6 +40,10 @@ void WorkbookBuilder::Put(std::int64_t row, std::int64_t column, std::uint32_t t
     throw std::runtime_error("a célula da linha " + std::to_string(row + 1) + ", coluna " +
                              std::to_string(column + 1) + " está fora da planilha");
   }
+  if (++cells_ > kWorkbookCells) {
+    throw std::runtime_error("a pasta de trabalho tem mais de " + std::to_string(kWorkbookCells) +
+                             " células com valor");
+  }
   sheets_.back().push_back(
       {static_cast<std::int32_t>(row), static_cast<std::int32_t>(column), text, number});
 }
@@ -111,6 +115,10 @@ std::optional<double> DateSerial(std::string_view text, std::chrono::sys_days or
       (time.size() < 5 || time[2] != ':' || !ParseWhole(time.substr(0, 2), hour) ||
        !ParseWhole(time.substr(3, 2), minute) ||
        (time.size() > 5 && (time[5] != ':' || !ParseWhole(time.substr(6), second))))) {
+    return std::nullopt;
+  }
+  // A time of the day, not one that runs into another day ("T24:30", "T-1:00", "T12:99").
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !(second >= 0 && second < 60)) {
     return std::nullopt;
   }
   const std::chrono::year_month_day calendar{std::chrono::year(year), std::chrono::month(month),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -27,6 +28,9 @@ namespace batch {
 // The largest sheet the spreadsheet applications make.
 constexpr std::int64_t kSheetRows = 1048576;
 constexpr std::int64_t kSheetColumns = 16384;
+// The most cells with a value a workbook may hold (some 200 MB): a few bytes of repeated rows
+// and columns would otherwise ask for more memory than any machine has.
+constexpr std::size_t kWorkbookCells = std::size_t{1} << 23;
 
 // One cell holding a value; rows and columns count from 0.
 struct StoredCell {
@@ -59,7 +63,7 @@ class WorkbookBuilder {
   void AddSheet() { sheets_.emplace_back(); }
   std::uint32_t AddText(std::string_view text);
   // A cell given twice keeps the last value. Throws std::runtime_error outside the largest
-  // sheet.
+  // sheet and past kWorkbookCells.
   void Put(std::int64_t row, std::int64_t column, std::uint32_t text, double number);
   ImportedWorkbook Finish();
 
@@ -68,6 +72,7 @@ class WorkbookBuilder {
   // Views of the texts above, which never move.
   std::unordered_map<std::string_view, std::uint32_t> index_;
   std::vector<std::vector<StoredCell>> sheets_;
+  std::size_t cells_ = 0;
 };
 
 // The parts of a zip package (.xlsx, .ods).
@@ -91,13 +96,16 @@ class Package {
 // array of URIs, which the handler may then compare as pointers with the element's and
 // attributes' namespaces.
 template <typename Handler>
-void ParseXml(const std::vector<unsigned char>& xml, const orcus::xmlns_id_t* namespaces,
+void ParseXml(std::vector<unsigned char> xml, const orcus::xmlns_id_t* namespaces,
               Handler& handler) {
   orcus::xmlns_repository repository;
   repository.add_predefined_values(namespaces);
   orcus::xmlns_context context = repository.create_context();
-  orcus::sax_ns_parser<Handler>(reinterpret_cast<const char*>(xml.data()), xml.size(), context,
-                                handler)
+  const std::size_t size = xml.size();
+  // The parser looks at the character after the last one of a document cut short in a tag
+  // (orcus 0.17); there it finds this NUL, refuses the document and reads nothing beyond.
+  xml.push_back('\0');
+  orcus::sax_ns_parser<Handler>(reinterpret_cast<const char*>(xml.data()), size, context, handler)
       .parse();
 }
 

@@ -227,18 +227,23 @@ void ChargeOnPrice(CalculationSheet& sheet, const ChargeFields& fields) {
   if (Read(fields.rate) > 0) Write(fields.amount, Read(fields.rate) / 100 * Price(sheet));
 }
 
+// The rates of the charges are given in hundredths, since clang before 18 takes no
+// floating-point template argument; the division gives the double of the decimal rate.
+template <int kHundredths>
+constexpr double kRate = kHundredths / 100.0;
+
 // The same rate for every product.
-template <typename Charge, double kRate>
+template <typename Charge, int kHundredths>
 void FixedCharge(CalculationSheet& sheet) {
   const ChargeFields fields = Charge::Of(sheet.taxes);
   Write(fields.amount, 0);
-  LockedRate(fields.rate, kRate);
+  LockedRate(fields.rate, kRate<kHundredths>);
   ChargeOnPrice(sheet, fields);
 }
 
 // Charged on most products; where none of the conditions holds the rate is not written, so
 // the field keeps what it showed (0 for a freshly loaded product).
-template <typename Charge, double kRate>
+template <typename Charge, int kHundredths>
 void ChargeByClass(CalculationSheet& sheet) {
   const ChargeFields fields = Charge::Of(sheet.taxes);
   const ProductClass& product = sheet.context.Class;
@@ -246,7 +251,7 @@ void ChargeByClass(CalculationSheet& sheet) {
   Write(fields.amount, 0);
   if ((!m && !product.IsGreaseOrOil) || (m && !product.IsTyreOrTube && !product.IsGreaseOrOil) ||
       (m && product.IsTyreOrTube && product.IsGreaseOrOil)) {
-    LockedRate(fields.rate, kRate);
+    LockedRate(fields.rate, kRate<kHundredths>);
   }
   ChargeOnPrice(sheet, fields);
 }
@@ -264,9 +269,9 @@ constexpr StoreVariant kMirave{.name = "MIRAVE",
                                .factory_pis_cofins = WhenImported,
                                .ComputeIcmsExit = MiraveIcmsExit,
                                .ComputePisCofinsExit = MiravePisCofinsExit,
-                               .ComputeIrpj = ChargeByClass<Irpj, 1.8>,
-                               .ComputeCsll = ChargeByClass<Csll, 1.2>,
-                               .ComputePrevidencia = FixedCharge<Previdencia, 1.02>};
+                               .ComputeIrpj = ChargeByClass<Irpj, 180>,
+                               .ComputeCsll = ChargeByClass<Csll, 120>,
+                               .ComputePrevidencia = FixedCharge<Previdencia, 102>};
 constexpr StoreVariant kRodafina{.name = "RODAFINA",
                                  .factory_pis_cofins = Never,
                                  .ComputeIcmsExit = RodafinaIcmsExit,
@@ -278,9 +283,9 @@ constexpr StoreVariant kZivizida{.name = "ZIVIZIDA",
                                  .factory_pis_cofins = WhenImported,
                                  .ComputeIcmsExit = ZivizidaIcmsExit,
                                  .ComputePisCofinsExit = ZivizidaPisCofinsExit,
-                                 .ComputeIrpj = ChargeByClass<Irpj, 1.3>,
-                                 .ComputeCsll = ChargeByClass<Csll, 1.03>,
-                                 .ComputePrevidencia = FixedCharge<Previdencia, 1.02>};
+                                 .ComputeIrpj = ChargeByClass<Irpj, 130>,
+                                 .ComputeCsll = ChargeByClass<Csll, 103>,
+                                 .ComputePrevidencia = FixedCharge<Previdencia, 102>};
 constexpr StoreVariant kGbSertova{.name = "GB-SERTOVA",
                                   .factory_pis_cofins = WhenImported,
                                   .ComputeIcmsExit = GbSertovaIcmsExit,
@@ -292,9 +297,9 @@ constexpr StoreVariant kVerenda{.name = "VERENDA",
                                 .factory_pis_cofins = WhenImported,
                                 .ComputeIcmsExit = VerendaIcmsExit,
                                 .ComputePisCofinsExit = OpenNoPisCofinsExit,
-                                .ComputeIrpj = FixedCharge<Irpj, 1.2>,
-                                .ComputeCsll = FixedCharge<Csll, 1.08>,
-                                .ComputePrevidencia = FixedCharge<Previdencia, 3.0>};
+                                .ComputeIrpj = FixedCharge<Irpj, 120>,
+                                .ComputeCsll = FixedCharge<Csll, 108>,
+                                .ComputePrevidencia = FixedCharge<Previdencia, 300>};
 constexpr StoreVariant kDunel{.name = "DUNEL",
                               .factory_pis_cofins = Never,
                               .ComputeIcmsExit = DunelIcmsExit,
@@ -306,17 +311,17 @@ constexpr StoreVariant kBelucima{.name = "BELUÇIMA",
                                  .factory_pis_cofins = Always,
                                  .ComputeIcmsExit = NoIcmsExit,
                                  .ComputePisCofinsExit = MiravePisCofinsExit,
-                                 .ComputeIrpj = FixedCharge<Irpj, 1.8>,
-                                 .ComputeCsll = FixedCharge<Csll, 1.2>,
-                                 .ComputePrevidencia = FixedCharge<Previdencia, 1.02>};
+                                 .ComputeIrpj = FixedCharge<Irpj, 180>,
+                                 .ComputeCsll = FixedCharge<Csll, 120>,
+                                 .ComputePrevidencia = FixedCharge<Previdencia, 102>};
 // BELUÇIMA's taxes; only the factory value differs.
 constexpr StoreVariant kTalvorde{.name = "TALVORDE",
                                  .factory_pis_cofins = WhenImported,
                                  .ComputeIcmsExit = NoIcmsExit,
                                  .ComputePisCofinsExit = MiravePisCofinsExit,
-                                 .ComputeIrpj = FixedCharge<Irpj, 1.8>,
-                                 .ComputeCsll = FixedCharge<Csll, 1.2>,
-                                 .ComputePrevidencia = FixedCharge<Previdencia, 1.02>};
+                                 .ComputeIrpj = FixedCharge<Irpj, 180>,
+                                 .ComputeCsll = FixedCharge<Csll, 120>,
+                                 .ComputePrevidencia = FixedCharge<Previdencia, 102>};
 constexpr StoreVariant kGirobela{.name = "GIROBELA",
                                  .factory_pis_cofins = Never,
                                  .ComputeIcmsExit = GirobelaIcmsExit,

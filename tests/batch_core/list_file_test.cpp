@@ -210,6 +210,10 @@ TEST_F(ListFileTest, AFileThatIsNoListIsRefusedWithItsNameAndTheCause) {
        "o valor '1,5' do campo 'Valor' na linha 1 não é um número"},
       {"text for a number", Replaced(good, "Valor=\"1.5\"", "Valor=\"abc\""),
        "o valor 'abc' do campo 'Valor' na linha 1 não é um número"},
+      {"infinity", Replaced(good, "Valor=\"1.5\"", "Valor=\"inf\""),
+       "o valor 'inf' do campo 'Valor' na linha 1 não é um número"},
+      {"not a number", Replaced(good, "Valor=\"1.5\"", "Valor=\"nan\""),
+       "o valor 'nan' do campo 'Valor' na linha 1 não é um número"},
       {"fraction", Replaced(good, "Codigo=\"7\"", "Codigo=\"7.5\""),
        "o valor '7.5' do campo 'Codigo' na linha 1 não é um número inteiro"},
   };

@@ -254,6 +254,21 @@ TEST_F(SpreadsheetImportTest, ASheetWhoseFirstRowHasNoCodeEmptiesTheList) {
   EXPECT_THAT(out, Not(HasSubstr("não encontrado")));
 }
 
+TEST_F(SpreadsheetImportTest, AHeaderLineOutsideTheSheetLeavesNoRowToRead) {
+  for (const std::string header : {"-2147483648", "1048576", "2147483647"}) {
+    SCOPED_TRACE(header);
+    WriteLayout("[LINHA]\nCabecalho=" + header +
+                "\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n"
+                "[NORMAL]\nPreco1=C\nRegraPrecoCalculo=1\n");
+    const auto sheet = WriteSheet("longe" + header + ".xlsx", {{T("Código"), T("Loja"), T("Preço")},
+                                                               {1000002.0, T("MIRAVE"), 150.0}});
+    const std::string out = Import(sheet, "click Button8\ntype eCodigo 1000001\nkey Enter\n");
+    // The rows of the code typed before go once the sheet is open.
+    EXPECT_EQ(StoredList()->RowCount(), 0) << out;
+    EXPECT_THAT(out, Not(HasSubstr("Erro")));
+  }
+}
+
 TEST_F(SpreadsheetImportTest, LeavingTheLayoutOrTheFileDialogChangesNothing) {
   WriteLayout("[LINHA]\nCabecalho=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n[NORMAL]\nPreco1=C\n");
   const auto sheet = WriteSheet("boa.xlsx", {{T("Código")}, {1000002.0, T("MIRAVE"), 150.0}});

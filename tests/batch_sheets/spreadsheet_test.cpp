@@ -297,6 +297,17 @@ TEST_F(SpreadsheetTest, AWorkbookThatCannotBeReadNamesTheFileAndTheCause) {
                             "</table:table-row></table:table></office:spreadsheet></office:body>" +
                             "</office:document-content>"}};
   };
+  // Every cell of the largest sheet, in a few bytes.
+  const ZipEntries full_sheet = {
+      {"content.xml",
+       R"(<office:document-content)"
+       R"( xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+       R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0">)"
+       R"(<office:body><office:spreadsheet><table:table>)"
+       R"(<table:table-row table:number-rows-repeated="1048576">)"
+       R"(<table:table-cell table:number-columns-repeated="16384")"
+       R"( office:value-type="float" office:value="1"/></table:table-row>)"
+       R"(</table:table></office:spreadsheet></office:body></office:document-content>)"}};
   const std::string excel = ": o arquivo está danificado ou não é do Excel (";
   const std::string office = ": o arquivo está danificado ou não é do LibreOffice (";
   const struct {
@@ -336,6 +347,21 @@ TEST_F(SpreadsheetTest, AWorkbookThatCannotBeReadNamesTheFileAndTheCause) {
        {},
        sheet_package(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
        excel + "a célula da linha 1, coluna 16385 está fora da planilha)"},
+      {"row after the last",
+       "linhas.xlsx",
+       {},
+       sheet_package(R"(<row r="9223372036854775807"/><row><c><v>1</v></c></row>)"),
+       excel + "a célula da linha 1048577, coluna 1 está fora da planilha)"},
+      {"time beyond the day",
+       "data.xlsx",
+       {},
+       sheet_package(R"(<row r="1"><c r="A1" t="d"><v>2020-03-15T24:30:00</v></c></row>)"),
+       excel + "a célula da linha 1, coluna 1 tem a data inválida '2020-03-15T24:30:00')"},
+      {"too many cells",
+       "cheia.ods",
+       {},
+       full_sheet,
+       office + "a pasta de trabalho tem mais de 8388608 células com valor)"},
       {"bad ods number",
        "numero.ods",
        {},
@@ -356,6 +382,11 @@ TEST_F(SpreadsheetTest, AWorkbookThatCannotBeReadNamesTheFileAndTheCause) {
   WriteZip(broken, sheet_package(R"(<row r="1"><c r="A1"><v>1</v></row>)"));
   EXPECT_THAT(Message([&] { Workbook::Open(broken); }),
               StartsWith("Não foi possível ler a planilha " + broken.string() + excel));
+  // A part cut short inside a tag is refused without a look past its end.
+  const fs::path cut = Folder() / "cortada.ods";
+  WriteZip(cut, ZipEntries{{"content.xml", "<office:document-content office:version"}});
+  EXPECT_THAT(Message([&] { Workbook::Open(cut); }),
+              StartsWith("Não foi possível ler a planilha " + cut.string() + office));
   fs::create_directory(Folder() / "pasta.ods");
   EXPECT_THAT(Message([&] { Workbook::Open(Folder() / "pasta.ods"); }),
               HasSubstr(std::strerror(EISDIR)));
