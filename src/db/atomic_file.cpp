@@ -42,19 +42,6 @@ int CreateUnique(fs::path& temporary, const fs::path& target) {
   return -1;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The rename is made durable by syncing the folder; the new content is already in place when
 // this fails, so a failure here is not reported.
 void SyncFolder(const fs::path& folder) {
@@ -65,6 +52,19 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = ::write(fd, content.data(), content.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = ENOSPC;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 void ReplaceFile(const fs::path& path, std::string_view content) {
   std::error_code ignored;

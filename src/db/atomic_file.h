@@ -13,6 +13,10 @@ namespace db {
 // cause.
 void ReplaceFile(const std::filesystem::path& path, std::string_view content);
 
+// Writes all of `content` to the open file, going on after a write cut short by a signal or by
+// the system; false with errno set (ENOSPC when the system wrote nothing) when it cannot.
+bool WriteAll(int fd, std::string_view content);
+
 // The whole content of a file; std::system_error with the system's cause when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
 

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "db/atomic_file.h"
 #include "db/error.h"
 #include "forms/errors.h"
 
@@ -105,19 +106,6 @@ void SayLogLost(const std::filesystem::path& file, int cause) noexcept {
                std::strerror(cause));
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Appends the entry, after the separator an existing log needs, whole or not at all: a write
 // that stops short is cut back to where the file ended. The lock keeps the processes that
 // append in turn from writing between this one's size and its cut. Gives 0 or the cause.
@@ -138,7 +126,7 @@ int AppendEntry(const std::filesystem::path& file, std::string_view entry) {
       text.append(62, '=').append(kLineEnd).append(kLineEnd);
     }
     text.append(entry);
-    if (!WriteAll(fd, text)) {
+    if (!db::WriteAll(fd, text)) {
       cause = errno;
       // What did reach the file would leave the next entry behind half a line.
       while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
