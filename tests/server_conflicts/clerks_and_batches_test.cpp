@@ -77,25 +77,7 @@ class ClerksAndBatchesTest : public savetest::StoreOnServerTest {
     // of the family writes.
     store.Execute("update Produtos set Calc_Auto = :automatic where Codigo_Referencia = :family",
                   {{"automatic", "SIM"}, {"family", kFamily}});
-    testsupport::SeedProduct(store, {{"Codigo", kOther},
-                                     {"Codigo_Referencia", kOther},
-                                     {"Tipo", "PECA"},
-                                     {"Cor", "PRETO"},
-                                     {"Embalagem", "PAR"},
-                                     {"Origem_Produto", 0},
-                                     {"cst_icms", "000"},
-                                     {"cst_pis", "01"},
-                                     {"Mirave1", 100.0},
-                                     {"Mirave2", 103.0},
-                                     {"Mirave3", 106.0},
-                                     {"Mirave4", 110.0},
-                                     {"Mirave5", 98.0},
-                                     {"Mirave6", 95.0},
-                                     {"Custo_Saida", 60.0},
-                                     {"Pis", 1.65},
-                                     {"Cofins", 7.6},
-                                     {"Cat", 50.0},
-                                     {"Despesa", 17.0}});
+    testsupport::SeedPricedProduct(store, kOther);
   }
 
   // The clerk's host folder with the settings for the store on the server and three scripts:

@@ -59,21 +59,7 @@ class BatchFaultTest : public ServerFaultTest {
 TEST_F(BatchFaultTest, AServerKilledInARowKeepsTheRowsBeforeAndLeavesTheRowAndTheRestUntouched) {
   {
     db::Connection store = ConnectAsUser(Store());
-    for (const int code : {kCodes[1], kCodes[2]}) {
-      testsupport::SeedProduct(store, {{"Codigo", code},
-                                       {"Codigo_Referencia", code},
-                                       {"Mirave1", 100.0},
-                                       {"Mirave2", 103.0},
-                                       {"Mirave3", 106.0},
-                                       {"Mirave4", 110.0},
-                                       {"Mirave5", 98.0},
-                                       {"Mirave6", 95.0},
-                                       {"Custo_Saida", 60.0},
-                                       {"Pis", 1.65},
-                                       {"Cofins", 7.6},
-                                       {"Cat", 50.0},
-                                       {"Despesa", 17.0}});
-    }
+    for (const int code : {kCodes[1], kCodes[2]}) testsupport::SeedPricedProduct(store, code);
   }
   testsupport::WindowSession session;
   const auto started = session.Run(StartWindow());

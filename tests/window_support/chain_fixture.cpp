@@ -89,6 +89,28 @@ void SeedProduct(db::Connection& store, const db::Params& columns) {
   InsertRow(store, "Produtos", row);
 }
 
+void SeedPricedProduct(db::Connection& store, int code) {
+  SeedProduct(store, {{"Codigo", code},
+                      {"Codigo_Referencia", code},
+                      {"Tipo", "PECA"},
+                      {"Cor", "PRETO"},
+                      {"Embalagem", "PAR"},
+                      {"Origem_Produto", 0},
+                      {"cst_icms", "000"},
+                      {"cst_pis", "01"},
+                      {"Mirave1", 100.0},
+                      {"Mirave2", 103.0},
+                      {"Mirave3", 106.0},
+                      {"Mirave4", 110.0},
+                      {"Mirave5", 98.0},
+                      {"Mirave6", 95.0},
+                      {"Custo_Saida", 60.0},
+                      {"Pis", 1.65},
+                      {"Cofins", 7.6},
+                      {"Cat", 50.0},
+                      {"Despesa", 17.0}});
+}
+
 void SeedFamily(db::Connection& store) {
   SeedProduct(store, {{"Codigo", 1000123},
                       {"Codigo_Referencia", 1000123},

@@ -11,6 +11,8 @@ namespace testsupport {
 
 // Inserts a product row into a store's database: a few defaults, then `columns`.
 void SeedProduct(db::Connection& store, const db::Params& columns);
+// A product of a family of its own, of the kind and with the prices, costs and taxes of 1000123.
+void SeedPricedProduct(db::Connection& store, int code);
 // The normal product 1000123 "PEDAL ALUMINIO WELLGO" with its versions 5000123, 6000123,
 // 7000123 and 8000123.
 void SeedFamily(db::Connection& store);
