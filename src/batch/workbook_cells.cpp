@@ -23,6 +23,43 @@ bool Before(const StoredCell& a, const StoredCell& b) {
   return a.row != b.row ? a.row < b.row : a.column < b.column;
 }
 
+// A little-endian field of the zip format; 0 past the end of the bytes.
+std::uint32_t Field(std::string_view zip, std::size_t at, std::size_t bytes) {
+  if (at > zip.size() || zip.size() - at < bytes) return 0;
+  std::uint32_t value = 0;
+  for (std::size_t i = bytes; i-- > 0;)
+    value = value << 8 | static_cast<unsigned char>(zip[at + i]);
+  return value;
+}
+
+// The largest size the package declares for the part, in its central directory entry and in
+// its local header; 0 for a part the directory does not list, which the zip reader then
+// refuses. The zip reader reserves what they say before it inflates, and offers no look at
+// them, so they are read here.
+std::uint64_t DeclaredSize(std::string_view zip, std::string_view name) {
+  constexpr std::size_t kEndRecord = 22;
+  if (zip.size() < kEndRecord) return 0;
+  // The end record comes last, after a comment of up to 65,535 bytes.
+  std::size_t end = zip.size() - kEndRecord;
+  const std::size_t earliest = end > 65535 ? end - 65535 : 0;
+  while (Field(zip, end, 4) != 0x06054b50) {
+    if (end == earliest) return 0;
+    --end;
+  }
+  std::size_t entry = Field(zip, end + 16, 4);
+  for (std::uint32_t left = Field(zip, end + 10, 2); left > 0; --left) {
+    if (Field(zip, entry, 4) != 0x02014b50) return 0;
+    const std::uint32_t name_size = Field(zip, entry + 28, 2);
+    if (zip.substr(std::min(entry + 46, zip.size()), name_size) == name) {
+      const std::size_t local = Field(zip, entry + 42, 4);
+      const bool local_header = Field(zip, local, 4) == 0x04034b50;
+      return std::max(Field(zip, entry + 24, 4), local_header ? Field(zip, local + 22, 4) : 0u);
+    }
+    entry += 46 + name_size + Field(zip, entry + 30, 2) + Field(zip, entry + 32, 2);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::uint32_t WorkbookBuilder::AddText(std::string_view text) {
@@ -66,7 +103,8 @@ ImportedWorkbook WorkbookBuilder::Finish() {
 }
 
 Package::Package(std::string_view content)
-    : stream_(std::make_unique<orcus::zip_archive_stream_blob>(
+    : content_(content),
+      stream_(std::make_unique<orcus::zip_archive_stream_blob>(
           reinterpret_cast<const std::uint8_t*>(content.data()), content.size())),
       archive_(std::make_unique<orcus::zip_archive>(stream_.get())) {
   try {
@@ -80,6 +118,9 @@ Package::Package(std::string_view content)
 Package::~Package() = default;
 
 std::optional<std::vector<unsigned char>> Package::Read(std::string_view name) const {
+  if (DeclaredSize(content_, name) > kPartBytes) {
+    throw std::runtime_error("a parte " + std::string(name) + " do arquivo zip é grande demais");
+  }
   std::vector<unsigned char> part;
   try {
     if (!archive_->read_file_entry(name, part)) return std::nullopt;

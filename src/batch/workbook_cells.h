@@ -75,7 +75,11 @@ class WorkbookBuilder {
   std::size_t cells_ = 0;
 };
 
-// The parts of a zip package (.xlsx, .ods).
+// The largest part read from a package, room for a sheet of kWorkbookCells: a few hundred bytes
+// declaring gigabytes would otherwise have them reserved.
+constexpr std::uint64_t kPartBytes = std::uint64_t{512} << 20;
+
+// The parts of a zip package (.xlsx, .ods), which must outlive it.
 class Package {
  public:
   // Throws std::runtime_error when the content is no zip archive.
@@ -84,10 +88,12 @@ class Package {
   Package& operator=(const Package&) = delete;
   ~Package();
 
-  // The part's bytes; nullopt when the package has no part of that name.
+  // The part's bytes; nullopt when the package has no part of that name. Throws
+  // std::runtime_error for a damaged part or one declared larger than kPartBytes.
   std::optional<std::vector<unsigned char>> Read(std::string_view name) const;
 
  private:
+  std::string_view content_;
   std::unique_ptr<orcus::zip_archive_stream_blob> stream_;
   std::unique_ptr<orcus::zip_archive> archive_;
 };

@@ -13,6 +13,7 @@
 
 #include "batch/office.h"
 #include "batch_sheets/sheets_test.h"
+#include "support/files.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ using batchsheets::WriteZip;
 using batchsheets::ZipEntries;
 using testing::HasSubstr;
 using testing::StartsWith;
+using testsupport::ReadFile;
 
 class SpreadsheetTest : public SheetsTest {};
 
@@ -387,6 +389,27 @@ TEST_F(SpreadsheetTest, AWorkbookThatCannotBeReadNamesTheFileAndTheCause) {
   WriteZip(cut, ZipEntries{{"content.xml", "<office:document-content office:version"}});
   EXPECT_THAT(Message([&] { Workbook::Open(cut); }),
               StartsWith("Não foi possível ler a planilha " + cut.string() + office));
+  // A part that declares gigabytes, in the central directory or in its local header, is
+  // refused before anything is reserved for it.
+  const struct {
+    const char* where;
+    std::string header;      // its signature
+    std::size_t size_field;  // where its uncompressed size is, from the signature
+  } declaring[] = {{"central directory", std::string("PK\x01\x02"), 24},
+                   {"local header", std::string("PK\x03\x04"), 22}};
+  for (const auto& d : declaring) {
+    SCOPED_TRACE(d.where);
+    const fs::path declared = Folder() / "enorme.ods";
+    WriteZip(declared, ods_package(""));
+    std::string bytes = ReadFile(declared);
+    const std::size_t header = bytes.find(d.header);
+    ASSERT_NE(header, std::string::npos);
+    bytes.replace(header + d.size_field, 4, std::string("\x00\x00\x00\xf0", 4));
+    WriteText(declared, bytes);
+    EXPECT_EQ(Message([&] { Workbook::Open(declared); }),
+              "Não foi possível ler a planilha " + declared.string() + office +
+                  "a parte content.xml do arquivo zip é grande demais)");
+  }
   fs::create_directory(Folder() / "pasta.ods");
   EXPECT_THAT(Message([&] { Workbook::Open(Folder() / "pasta.ods"); }),
               HasSubstr(std::strerror(EISDIR)));
