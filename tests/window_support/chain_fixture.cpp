@@ -89,55 +89,36 @@ void SeedProduct(db::Connection& store, const db::Params& columns) {
   InsertRow(store, "Produtos", row);
 }
 
-void SeedPricedProduct(db::Connection& store, int code) {
-  SeedProduct(store, {{"Codigo", code},
-                      {"Codigo_Referencia", code},
-                      {"Tipo", "PECA"},
-                      {"Cor", "PRETO"},
-                      {"Embalagem", "PAR"},
-                      {"Origem_Produto", 0},
-                      {"cst_icms", "000"},
-                      {"cst_pis", "01"},
-                      {"Mirave1", 100.0},
-                      {"Mirave2", 103.0},
-                      {"Mirave3", 106.0},
-                      {"Mirave4", 110.0},
-                      {"Mirave5", 98.0},
-                      {"Mirave6", 95.0},
-                      {"Custo_Saida", 60.0},
-                      {"Pis", 1.65},
-                      {"Cofins", 7.6},
-                      {"Cat", 50.0},
-                      {"Despesa", 17.0}});
+namespace {
+
+// The columns of a product of a family of its own priced as 1000123 is.
+db::Params PricedColumns(int code) {
+  return {{"Codigo", code},      {"Codigo_Referencia", code},
+          {"Tipo", "PECA"},      {"Cor", "PRETO"},
+          {"Embalagem", "PAR"},  {"Origem_Produto", 0},
+          {"cst_icms", "000"},   {"cst_pis", "01"},
+          {"Mirave1", 100.0},    {"Mirave2", 103.0},
+          {"Mirave3", 106.0},    {"Mirave4", 110.0},
+          {"Mirave5", 98.0},     {"Mirave6", 95.0},
+          {"Custo_Saida", 60.0}, {"Pis", 1.65},
+          {"Cofins", 7.6},       {"Cat", 50.0},
+          {"Despesa", 17.0}};
 }
 
+}  // namespace
+
+void SeedPricedProduct(db::Connection& store, int code) { SeedProduct(store, PricedColumns(code)); }
+
 void SeedFamily(db::Connection& store) {
-  SeedProduct(store, {{"Codigo", 1000123},
-                      {"Codigo_Referencia", 1000123},
-                      {"Tipo", "PECA"},
-                      {"Cor", "PRETO"},
-                      {"Embalagem", "PAR"},
-                      {"Origem_Produto", 0},
-                      {"cst_icms", "000"},
-                      {"cst_pis", "01"},
-                      {"Estoque_Atual", 1234.5},
-                      {"Quant1", 12},
-                      {"Mirave1", 100.0},
-                      {"Mirave2", 103.0},
-                      {"Mirave3", 106.0},
-                      {"Mirave4", 110.0},
-                      {"Mirave5", 98.0},
-                      {"Mirave6", 95.0},
-                      {"Quintela1", 101.0},
-                      {"Quintela2", 104.0},
-                      {"Quintela3", 107.0},
-                      {"Quintela4", 111.0},
-                      {"Custo_Saida", 60.0},
-                      {"Custo_Filial", 55.0},
-                      {"Pis", 1.65},
-                      {"Cofins", 7.6},
-                      {"Cat", 50.0},
-                      {"Despesa", 17.0}});
+  db::Params family = PricedColumns(1000123);
+  family.insert(family.end(), {{"Estoque_Atual", 1234.5},
+                               {"Quant1", 12},
+                               {"Quintela1", 101.0},
+                               {"Quintela2", 104.0},
+                               {"Quintela3", 107.0},
+                               {"Quintela4", 111.0},
+                               {"Custo_Filial", 55.0}});
+  SeedProduct(store, family);
   const struct {
     int code;
     double price1, price2;
