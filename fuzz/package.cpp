@@ -1,22 +1,12 @@
 #include "package.h"
 
-#include <zlib.h>
-
-#include <cstdint>
+#include <algorithm>
 #include <vector>
+
+#include "stored_zip.h"
 
 namespace fuzz {
 namespace {
-
-void Put16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
 
 struct Part {
   std::string_view name;
@@ -44,55 +34,9 @@ std::vector<Part> Parts(std::string_view input) {
 
 std::string PackageOf(std::string_view input) {
   if (input.starts_with("PK")) return std::string(input);
-  std::string zip;
-  std::string directory;
-  const std::vector<Part> parts = Parts(input);
-  for (const Part& part : parts) {
-    const auto crc =
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(part.content.data()),
-                                         static_cast<uInt>(part.content.size())));
-    const auto size = static_cast<std::uint32_t>(part.content.size());
-    const auto name_size = static_cast<std::uint32_t>(part.name.size());
-    const auto offset = static_cast<std::uint32_t>(zip.size());
-    // The fields both headers share: version, flags, stored, a time in 1980, sizes and name.
-    std::string common;
-    Put16(common, 20);
-    Put16(common, 0);
-    Put16(common, 0);
-    Put16(common, 0);
-    Put16(common, 0x21);
-    Put32(common, crc);
-    Put32(common, size);
-    Put32(common, size);
-    Put16(common, name_size);
-    Put16(common, 0);
-
-    Put32(zip, 0x04034b50);
-    zip += common;
-    zip += part.name;
-    zip += part.content;
-
-    Put32(directory, 0x02014b50);
-    Put16(directory, 20);
-    directory += common;
-    Put16(directory, 0);  // comment
-    Put16(directory, 0);  // disk
-    Put16(directory, 0);  // internal attributes
-    Put32(directory, 0);  // external attributes
-    Put32(directory, offset);
-    directory += part.name;
-  }
-  const auto directory_offset = static_cast<std::uint32_t>(zip.size());
-  zip += directory;
-  Put32(zip, 0x06054b50);
-  Put16(zip, 0);
-  Put16(zip, 0);
-  Put16(zip, static_cast<std::uint32_t>(parts.size()));
-  Put16(zip, static_cast<std::uint32_t>(parts.size()));
-  Put32(zip, static_cast<std::uint32_t>(directory.size()));
-  Put32(zip, directory_offset);
-  Put16(zip, 0);
-  return zip;
+  ZipParts parts;
+  for (const Part& part : Parts(input)) parts.emplace_back(part.name, part.content);
+  return StoredZip(parts);
 }
 
 }  // namespace fuzz
