@@ -48,6 +48,8 @@ constexpr forms::ControlEntry kTable[] = {
     {.name = "eSalvarPrecos", .kind = CheckBox, .caption = "Guardar Preço Anterior"},
     {.name = "eMaiorValor", .kind = CheckBox, .caption = "Considerar o maior valor (P3 / P4)"},
     {.name = "eValorMinimo", .kind = CheckBox, .caption = "Obedecer Valor Mínimo"},
+    // Runs the list as "Executar" would and writes nothing.
+    {.name = "btSimular", .kind = Button, .caption = "Simular", .enabled = false},
     {.name = "btCalcular", .kind = Button, .caption = "Executar", .enabled = false},
     {.name = "btFechar", .kind = Button, .caption = "Fechar"},
     {.name = "eQtd", .kind = Label, .caption = "Qtd.: 0"},
@@ -101,6 +103,7 @@ BatchControls::BatchControls(forms::Form& form)
       eSalvarPrecos(form.Get<forms::CheckBox>("eSalvarPrecos")),
       eMaiorValor(form.Get<forms::CheckBox>("eMaiorValor")),
       eValorMinimo(form.Get<forms::CheckBox>("eValorMinimo")),
+      btSimular(form.Get<forms::Button>("btSimular")),
       btCalcular(form.Get<forms::Button>("btCalcular")),
       btFechar(form.Get<forms::Button>("btFechar")),
       eQtd(form.Get<forms::Label>("eQtd")),

@@ -51,6 +51,7 @@ struct BatchControls {
   forms::CheckBox& eSalvarPrecos;
   forms::CheckBox& eMaiorValor;
   forms::CheckBox& eValorMinimo;
+  forms::Button& btSimular;
   forms::Button& btCalcular;
   forms::Button& btFechar;
   forms::Label& eQtd;

@@ -12,6 +12,7 @@
 #include "batch/batch_window.h"
 #include "batch/list_file.h"
 #include "batch/list_record.h"
+#include "batch/row_reasons.h"
 #include "db/transaction.h"
 #include "forms/errors.h"
 #include "forms/ui.h"
@@ -27,21 +28,12 @@
 namespace batch {
 namespace {
 
-enum class Mode { Calculate, PricesOnly, NoPrices };
-
-struct Options {
+// The run's mode and options, as the batch window left them.
+struct Choice {
+  RunMode mode = RunMode::Calculate;
+  RunOptions options;
   bool not_calculate = false;
-  bool save_previous = false;
-  bool negative_profit = false;
-  bool larger_value = false;
 };
-
-// The list's name of a store where it differs from the store box's.
-std::string ListStoreKeyOf(const std::string& store) {
-  if (store == "BELUÇIMA") return "BELUCIMA";
-  if (store == "ZIVIZIDA") return "SERTOVA";
-  return store;
-}
 
 // A quantity text as a whole number; 0 when it is none.
 int QuantityOf(const std::string& text) {
@@ -53,31 +45,42 @@ int QuantityOf(const std::string& text) {
 // One run over the list: the state every row shares.
 class Run {
  public:
-  Run(window::TFormPrincipal& window, forms::Table& list, Mode mode, const Options& options)
+  Run(window::TFormPrincipal& window, forms::Table& list, RunMode mode, const RunOptions& options)
       : window_(window), c_(window.Sections()), list_(list), mode_(mode), options_(options) {}
 
   // Processes every row in order; an error ends the run at its row, which is then "NÃO".
-  void ProcessAll();
+  void ProcessAll(const std::function<void(int row)>& row_done);
 
  private:
-  // What a row came to: done or not, or the import's mark kept; and whether it was saved.
+  // What a row came to: done or not with the reason, or the import's mark kept; and whether it
+  // was saved.
   struct Outcome {
     std::optional<bool> done;
+    std::string reason;
     bool saved = false;
   };
+  static Outcome Done() { return {.done = true, .reason = {}}; }
+  static Outcome NotDone(std::string reason) {
+    return {.done = false, .reason = std::move(reason)};
+  }
 
   // A row's writes are all there or none: its marks, flags, quantity, archive, prices and
   // save commit together when the row is done.
   void ProcessRow(int row);
+  // The preview's row, in the preview's one transaction.
+  void PreviewRow(db::Transaction& writes, int row);
   Outcome WriteRow(db::Transaction& writes, int row);
   bool CommonWrites(db::Executor& writes, int row);
   Outcome Calculate(db::Transaction& writes, int row);
-  bool PricesOnly(db::Executor& writes, int row);
+  Outcome PricesOnly(db::Executor& writes, int row);
   void ArchivePreviousPrices(db::Executor& writes, std::int64_t code);
   void TypePrices(int row, bool calculated);
   // Gives the field the focus, so that leaving the previous one runs its rules, then the value.
   void Enter(forms::NumericEdit& field, std::optional<double> value);
   void ShowProgress(const std::string& what, std::int64_t code, int row);
+  void Mark(int row, const Outcome& outcome);
+  // The six prices the save wrote for the row, in its new prices.
+  void KeepSavedPrices(int row);
 
   std::string Text(int row, std::string_view field) const { return list_.Text(row, field); }
   double Number(int row, std::string_view field) const { return list_.Number(row, field); }
@@ -88,20 +91,41 @@ class Run {
   window::TFormPrincipal& window_;
   window::MainControls& c_;
   forms::Table& list_;
-  Mode mode_;
-  Options options_;
+  RunMode mode_;
+  RunOptions options_;
 };
 
-void Run::ProcessAll() {
+void Run::ProcessAll(const std::function<void(int row)>& row_done) {
+  // The preview's rows see what the rows before them wrote, as in a real run, and nothing of
+  // it is kept: the transaction is rolled back however the preview ends.
+  std::optional<db::Transaction> preview;
+  std::optional<db::Enlistment> enlisted;
+  if (mode_ == RunMode::Preview) {
+    preview.emplace(window_.AIBKOA, db::TransactionOptions::Writes());
+    enlisted.emplace(window_.AIBKOA, *preview);
+  }
   const int count = list_.RowCount();
   for (int row = 0; row < count; ++row) {
     try {
-      ProcessRow(row);
+      if (preview) {
+        PreviewRow(*preview, row);
+      } else {
+        ProcessRow(row);
+      }
+    } catch (const forms::ScriptError&) {
+      throw;
     } catch (...) {
-      list_.Set(row, "Calculado", std::string("NÃO"));
+      Mark(row, NotDone(reasons::StoppedBy(std::current_exception())));
       throw;
     }
+    if (row_done) row_done(row);
   }
+}
+
+void Run::Mark(int row, const Outcome& outcome) {
+  if (!outcome.done) return;
+  list_.Set(row, "Calculado", std::string(*outcome.done ? "SIM" : "NÃO"));
+  list_.Set(row, "Motivo", *outcome.done ? forms::Value() : forms::Value(outcome.reason));
 }
 
 void Run::ShowProgress(const std::string& what, std::int64_t code, int row) {
@@ -124,23 +148,45 @@ void Run::ProcessRow(int row) {
   writes.Commit();
   // Its follow-up reads the saved versions back.
   if (outcome.saved) publishing::FinishSave(window_);
-  if (outcome.done) list_.Set(row, "Calculado", std::string(*outcome.done ? "SIM" : "NÃO"));
+  Mark(row, outcome);
+}
+
+void Run::PreviewRow(db::Transaction& writes, int row) {
+  c_.status.eProgressBar.SetPosition(row + 1);
+  window_.UserInterface().ProcessMessages();
+  const Outcome outcome = WriteRow(writes, row);
+  if (outcome.saved) {
+    KeepSavedPrices(row);
+    publishing::FinishSave(window_);
+  }
+  Mark(row, outcome);
+}
+
+void Run::KeepSavedPrices(int row) {
+  const engine::PriceSection& p = c_.prices;
+  const std::array<const forms::NumericEdit*, 6> prices = {&p.VlCalculado1, &p.VlCalculado2,
+                                                           &p.VlCalculado3, &p.VlCalculado4,
+                                                           &p.VlBalcao5,    &p.VlBalcao6};
+  for (std::size_t i = 0; i < prices.size(); ++i) {
+    list_.Set(row, "NovoPreco" + std::to_string(i + 1), prices[i]->GetValue());
+  }
 }
 
 Run::Outcome Run::WriteRow(db::Transaction& writes, int row) {
   const bool done = CommonWrites(writes, row);
   switch (mode_) {
-    case Mode::Calculate:
+    case RunMode::Calculate:
+    case RunMode::Preview:
       // A row the import marked as breaking a minimum price keeps its mark.
       if (Text(row, "Calculado") == "NÃO") return {};
       return Calculate(writes, row);
-    case Mode::PricesOnly:
+    case RunMode::PricesOnly:
       // Whatever else was written, a row counts as done here when its prices were.
-      return {.done = PricesOnly(writes, row)};
-    case Mode::NoPrices:
+      return PricesOnly(writes, row);
+    case RunMode::NoPrices:
       break;
   }
-  return {.done = done};
+  return done ? Done() : NotDone(std::string(reasons::kNothingToWrite));
 }
 
 void Run::ArchivePreviousPrices(db::Executor& writes, std::int64_t code) {
@@ -185,8 +231,9 @@ bool Run::CommonWrites(db::Executor& writes, int row) {
 
 Run::Outcome Run::Calculate(db::Transaction& writes, int row) {
   const std::int64_t code = Code(row, "Codigo");
-  ShowProgress("Calculando o código ", code, row);
-  if (!(Number(row, "NovoPreco1") > 0)) return {.done = false};
+  ShowProgress(mode_ == RunMode::Preview ? "Simulando o código " : "Calculando o código ", code,
+               row);
+  if (!(Number(row, "NovoPreco1") > 0)) return NotDone(std::string(reasons::kNoPrice1));
 
   window::HeaderSection& header = c_.header;
   header.eCodigo.SetText(std::to_string(code));
@@ -197,7 +244,7 @@ Run::Outcome Run::Calculate(db::Transaction& writes, int row) {
     window_.SetFocus(*field);
   }
   // A code the store no longer has would be saved under the previous product's header.
-  if (!window_.ProductLoaded) return {.done = false};
+  if (!window_.ProductLoaded) return NotDone(std::string(reasons::kNotFound));
 
   if (const std::string quantity = Text(row, "Quantidade"); !quantity.empty()) {
     window::PromotionalSection& p = c_.promo;
@@ -215,10 +262,13 @@ Run::Outcome Run::Calculate(db::Transaction& writes, int row) {
   list_.Set(row, "Lucro", profit);
   list_.Set(row, "CustoSaida", c_.results.eCusto.GetValue());
   if (Text(row, "Tabela") == "S") publishing::WriteBatchTableRow(writes, code, Code(row, "CodRef"));
-  if (!options_.negative_profit && !(profit > 0)) return {.done = false};
+  if (!options_.negative_profit && !(profit > 0)) return NotDone(reasons::ProfitNotAllowed(profit));
   if (options_.save_previous && code == Code(row, "CodRef")) ArchivePreviousPrices(writes, code);
   c_.buttons.btGravar.SetEnabled(true);
-  return {.done = true, .saved = publishing::SaveCalculation(window_, writes)};
+  // A save that stops on one of its checks writes nothing: the row is not done.
+  const publishing::RowSave save = publishing::SaveCalculation(window_, writes);
+  if (!save.written) return NotDone(reasons::SaveRefused(save.refusal));
+  return {.done = true, .reason = {}, .saved = true};
 }
 
 void Run::Enter(forms::NumericEdit& field, std::optional<double> value) {
@@ -266,33 +316,42 @@ void Run::TypePrices(int row, bool calculated) {
   Enter(p.VlBalcao6, counter6);
 }
 
-bool Run::PricesOnly(db::Executor& writes, int row) {
+Run::Outcome Run::PricesOnly(db::Executor& writes, int row) {
   const std::int64_t code = Code(row, "Codigo");
   window_.WriteTableRows = false;
   if (options_.save_previous && code == Code(row, "CodRef")) ArchivePreviousPrices(writes, code);
   ShowProgress("Definindo preços para o código ", code, row);
   const bool calculated = static_cast<int>(Number(row, "RegraPrecoCalculo")) == 0;
+  std::string reason;
   if (calculated && Number(row, "NovoPreco1") > 0) {
     window_.WriteTableRows = publishing::DerivePricesFrom30Days(
         writes, code, Number(row, "NovoPreco1"), c_.header.eLojas.Text());
-  } else if (!calculated) {
+    if (!window_.WriteTableRows) reason = reasons::kNoPriceRule;
+  } else if (calculated) {
+    reason = reasons::kNoPrice1;
+  } else {
     std::array<double, 6> prices{};
-    bool all_given = true;
+    int missing = 0;
     for (std::size_t i = 0; i < prices.size(); ++i) {
       const std::string n = std::to_string(i + 1);
       prices[i] = Number(row, "NovoPreco" + n) > 0 ? Number(row, "NovoPreco" + n)
                                                    : Number(row, "Preco" + n);
-      all_given = all_given && prices[i] > 0;
+      if (missing == 0 && !(prices[i] > 0)) missing = static_cast<int>(i) + 1;
     }
-    if (all_given) window_.WriteTableRows = publishing::WriteSixPrices(writes, code, prices);
+    if (missing == 0) {
+      window_.WriteTableRows = publishing::WriteSixPrices(writes, code, prices);
+      if (!window_.WriteTableRows) reason = reasons::kNotFound;
+    } else {
+      reason = reasons::IncompletePrices(missing);
+    }
   }
   if (window_.WriteTableRows && Text(row, "Tabela") == "S") {
     publishing::WriteBatchTableRow(writes, code, Code(row, "CodRef"));
   }
-  return window_.WriteTableRows;
+  return window_.WriteTableRows ? Done() : NotDone(reason);
 }
 
-// The run's end, also after an error: the window idle again and the footer back on.
+// The run's end, also after an error: the window idle again, but for the footer.
 void Finish(window::TFormPrincipal& window) {
   window::MainControls& c = window.Sections();
   window::LibraryState& shared = window::Shared();
@@ -326,7 +385,87 @@ void EndInCodeField(window::TFormPrincipal& window) {
   window.SetFocus(window.Sections().header.eCodigo);
 }
 
+// Only the first row is asked: a list is for the store it was built for.
+bool ForTheStore(window::TFormPrincipal& window, const forms::Table& list,
+                 const std::string& list_store) {
+  if (list.Text(0, "Empresa") == list_store) return true;
+  window.UserInterface().MessageBox("Cálculo não realizado.", "");
+  window::Shared().BatchFileName.clear();
+  window::Shared().BatchSave = false;
+  EndInCodeField(window);
+  return false;
+}
+
+// Runs a copy of the list as a preview and shows what it came to in a batch window whose
+// options are those of the run; true when the clerk pressed "Executar" there.
+bool Preview(window::TFormPrincipal& window, const forms::Table& list, const Choice& choice) {
+  window::LibraryState& shared = window::Shared();
+  const std::shared_ptr<forms::Table> preview = NewList();
+  CopyRows(list, *preview);
+  if (const std::exception_ptr failure =
+          RunList(window, *preview, RunMode::Preview, choice.options)) {
+    window.ReportError(failure);
+  }
+  TFrmLote view(window);
+  view.SetCaption("Calculo em Lote - Simulação (nada foi gravado)");
+  view.OcultarColunas(true);
+  shared.BatchHasPrices = true;
+  view.ReplaceRows(*preview);
+  BatchControls& b = view.Controls();
+  for (const auto& [box, checked] : {std::pair{&b.eNaoCalcular, choice.not_calculate},
+                                     std::pair{&b.eSalvarPrecos, choice.options.save_previous},
+                                     std::pair{&b.eLucroNegativo, choice.options.negative_profit},
+                                     std::pair{&b.eMaiorValor, choice.options.larger_value}}) {
+    box->SetChecked(checked);
+    box->SetEnabled(false);
+  }
+  b.btCalcular.SetEnabled(true);
+  b.btSimular.SetEnabled(false);
+  shared.BatchRunRequested = false;
+  window.UserInterface().ShowModal(view);
+  return shared.BatchRunRequested;
+}
+
 }  // namespace
+
+RunMode ModeFor(bool has_prices, bool not_calculate) {
+  if (!has_prices) return RunMode::NoPrices;
+  return not_calculate ? RunMode::PricesOnly : RunMode::Calculate;
+}
+
+std::string ListStoreKeyOf(const std::string& store) {
+  if (store == "BELUÇIMA") return "BELUCIMA";
+  if (store == "ZIVIZIDA") return "SERTOVA";
+  return store;
+}
+
+std::exception_ptr RunList(window::TFormPrincipal& window, forms::Table& list, RunMode mode,
+                           const RunOptions& options,
+                           const std::function<void(int row)>& row_done) {
+  window::LibraryState& shared = window::Shared();
+  window::MainControls& c = window.Sections();
+  forms::Ui& ui = window.UserInterface();
+  shared.BatchRunning = true;
+  window.WriteTableRows = false;
+  c.options.eRodape.SetChecked(false);
+  shared.BatchSave = true;
+  c.status.eProgressBar.SetRange(0, list.RowCount());
+  c.status.eProgressBar.SetVisible(true);
+  std::exception_ptr failure;
+  try {
+    // The clerk's clicks and keys wait for the end: a store picked or a key pressed in the
+    // middle would change what the rows are written to.
+    const forms::UserInputBlock block(ui);
+    Run(window, list, mode, options).ProcessAll(row_done);
+  } catch (const forms::ScriptError&) {
+    Finish(window);
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Finish(window);
+  return failure;
+}
 
 void RunBatch(window::TFormPrincipal& window) {
   window::LibraryState& shared = window::Shared();
@@ -337,7 +476,8 @@ void RunBatch(window::TFormPrincipal& window) {
 
   std::shared_ptr<forms::Table> list = NewList();
   std::string list_store;
-  Options options;
+  Choice choice;
+  bool preview = false;
   {
     TFrmLote lote(window);
     lote.ListStoreKey = list_store = ListStoreKeyOf(c.header.eLojas.Text());
@@ -351,59 +491,46 @@ void RunBatch(window::TFormPrincipal& window) {
     }
     CopyRows(lote.List(), *list);
     BatchControls& b = lote.Controls();
-    options = {.not_calculate = b.eNaoCalcular.Checked(),
-               .save_previous = b.eSalvarPrecos.Checked(),
-               .negative_profit = b.eLucroNegativo.Checked(),
-               .larger_value = b.eMaiorValor.Checked()};
+    choice = {.mode = ModeFor(shared.BatchHasPrices, b.eNaoCalcular.Checked()),
+              .options = {.save_previous = b.eSalvarPrecos.Checked(),
+                          .negative_profit = b.eLucroNegativo.Checked(),
+                          .larger_value = b.eMaiorValor.Checked()},
+              .not_calculate = b.eNaoCalcular.Checked()};
+    preview = lote.PreviewRequested;
   }
-  shared.BatchFileName = shared.LastImportFile;
+  const std::string import_file = shared.LastImportFile;
+  shared.BatchFileName = import_file;
   const int count = list->RowCount();
   if (count == 0 || !shared.BatchRunRequested) return EndInCodeField(window);
 
+  if (preview) {
+    if (!ForTheStore(window, *list, list_store)) return;
+    if (!Preview(window, *list, choice)) {
+      c.options.eRodape.SetChecked(true);
+      return EndInCodeField(window);
+    }
+    shared.BatchRunning = true;
+    shared.BatchFileName = import_file;
+  }
   const std::string question =
-      options.not_calculate
+      choice.not_calculate
           ? "Deseja apena atualizar os preços de todos os " + std::to_string(count) + " itens?"
           : "Deseja calcular todos os " + std::to_string(count) + " itens?";
   if (ui.MessageBox(question, "Confirmação", forms::Icon::Question, forms::Buttons::YesNo,
                     forms::ModalResult::No) != forms::ModalResult::Yes) {
+    if (preview) c.options.eRodape.SetChecked(true);
     return EndInCodeField(window);
   }
-  if (list->Text(0, "Empresa") != list_store) {
-    ui.MessageBox("Cálculo não realizado.", "");
-    shared.BatchFileName.clear();
-    shared.BatchSave = false;
-    return EndInCodeField(window);
-  }
+  if (!preview && !ForTheStore(window, *list, list_store)) return;
 
-  const bool had_prices = shared.BatchHasPrices;
-  const Mode mode = !had_prices             ? Mode::NoPrices
-                    : options.not_calculate ? Mode::PricesOnly
-                                            : Mode::Calculate;
-  c.options.eRodape.SetChecked(false);
-  shared.BatchSave = true;
-  c.status.eProgressBar.SetRange(0, count);
-  c.status.eProgressBar.SetVisible(true);
-  std::exception_ptr failure;
-  try {
-    // The clerk's clicks and keys wait for the end: a store picked or a key pressed in the
-    // middle would change what the rows are written to.
-    const forms::UserInputBlock block(ui);
-    Run(window, *list, mode, options).ProcessAll();
-  } catch (const forms::ScriptError&) {
-    Finish(window);
-    throw;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  Finish(window);
-  if (failure) {
+  if (const std::exception_ptr failure = RunList(window, *list, choice.mode, choice.options)) {
     // The rows written so far stay written: the clerk is told why the run stopped, then sees
     // which rows were.
     window.ReportError(failure);
   } else {
     ui.Beep();
   }
-  ShowResults(window, *list, had_prices);
+  ShowResults(window, *list, choice.mode != RunMode::NoPrices);
   c.options.eRodape.SetChecked(true);
   window.SetFocus(c.header.eCodigo);
 }

@@ -87,24 +87,29 @@ class ImportProgress {
 
 void TFrmLote::ImportSpreadsheet() {
   forms::Ui& ui = main_.UserInterface();
-  window::LibraryState& shared = window::Shared();
   const std::filesystem::path layout_file = ImportLayoutPath();
   LoadImportLayout(Layout, layout_file);
   if (!ShowLayoutForm(ui, Layout, layout_file)) return;
   LoadImportLayout(Layout, layout_file);
+  PrepareImport();
+  const std::optional<std::string> path = ui.OpenFile(ImportDialog());
+  if (!path) return;
+  ImportWorkbook(*path);
+}
 
+void TFrmLote::PrepareImport() {
   const bool has_prices = ImportHasPrices(Layout);
-  shared.BatchHasPrices = has_prices;
+  window::Shared().BatchHasPrices = has_prices;
   controls_.eSalvarPrecos.SetChecked(false);
   OcultarColunas(has_prices);
   controls_.eNaoCalcular.SetEnabled(has_prices);
   list_->SetColumnVisible("Perc", controls_.eValor.GetValue() != 0);
+}
 
-  const std::optional<std::string> path = ui.OpenFile(ImportDialog());
-  if (!path) return;
-  shared.LastImportFile = *path;
-  const forms::BusyCursor busy(ui);
-  const Workbook workbook = Workbook::Open(*path);
+void TFrmLote::ImportWorkbook(const std::string& path) {
+  window::Shared().LastImportFile = path;
+  const forms::BusyCursor busy(main_.UserInterface());
+  const Workbook workbook = Workbook::Open(path);
   ReadSheet(workbook.Sheet(Layout.Aba));
   EnableRunForRows();
 }

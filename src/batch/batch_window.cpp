@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "batch/list_file.h"
 #include "batch/list_record.h"
@@ -88,12 +89,18 @@ void TFrmLote::Wire() {
   c.Exibirtodos1.OnClick = [this] { ShowAll(); };
   c.Nocalculado1.OnClick = [this] { ShowNotCalculated(); };
   c.LucroNegativo1.OnClick = [this] { ShowNegativeProfit(); };
-  c.eNaoCalcular.OnClick = [&c] { c.eLucroNegativo.SetEnabled(!c.eNaoCalcular.Checked()); };
-  c.btCalcular.OnClick = [this] {
-    window::Shared().BatchRunRequested = true;
-    SetModalResult(forms::ModalResult::Ok);
-    Close();
+  c.eNaoCalcular.OnClick = [this, &c] {
+    c.eLucroNegativo.SetEnabled(!c.eNaoCalcular.Checked());
+    EnablePreview();
   };
+  for (const auto& [button, preview] : {std::pair{&c.btCalcular, false}, {&c.btSimular, true}}) {
+    button->OnClick = [this, preview] {
+      window::Shared().BatchRunRequested = true;
+      PreviewRequested = preview;
+      SetModalResult(forms::ModalResult::Ok);
+      Close();
+    };
+  }
   c.btFechar.OnClick = [this] {
     window::Shared().BatchRunRequested = false;
     SetModalResult(forms::ModalResult::Cancel);
@@ -126,7 +133,16 @@ void TFrmLote::CodeKeyDown(forms::KeyEvent& event) {
   window::Shared().BatchHasPrices = true;
 }
 
-void TFrmLote::EnableRunForRows() { controls_.btCalcular.SetEnabled(list_->RowCount() > 0); }
+void TFrmLote::EnableRunForRows() {
+  controls_.btCalcular.SetEnabled(list_->RowCount() > 0);
+  EnablePreview();
+}
+
+void TFrmLote::EnablePreview() {
+  const BatchControls& c = controls_;
+  controls_.btSimular.SetEnabled(c.btCalcular.Enabled() && window::Shared().BatchHasPrices &&
+                                 !c.eNaoCalcular.Checked());
+}
 
 bool TFrmLote::AddProductByCode() {
   forms::Edit& code = controls_.eCodigo;
@@ -173,10 +189,12 @@ void TFrmLote::ClearList() {
   }
   list_->Clear();
   controls_.btCalcular.SetEnabled(false);
+  EnablePreview();
 }
 
 void TFrmLote::ApplyIncrease() {
   controls_.btCalcular.SetEnabled(false);
+  EnablePreview();
   const double percent = controls_.eValor.GetValue();
   list_->SetColumnVisible("Perc", percent != 0);
   forms::Table& list = *list_;

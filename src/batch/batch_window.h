@@ -33,6 +33,8 @@ class TFrmLote : public forms::Form {
   // The store the list is built for: typed codes take it as their store.
   std::string ListStoreKey;
   ImportLayout Layout;
+  // The window was left with "Simular": the run is to be previewed first.
+  bool PreviewRequested = false;
 
   // Shows the layout's columns; the prices, costs and profit only with `show_prices`.
   void OcultarColunas(bool show_prices);
@@ -55,6 +57,11 @@ class TFrmLote : public forms::Form {
   // "Importar Excel": the layout reviewed and stored, a workbook chosen and its sheet's rows
   // read into the list, which is emptied only once the sheet is open.
   void ImportSpreadsheet();
+  // What the import sets before the workbook is chosen: the options and columns that follow
+  // from Layout.
+  void PrepareImport();
+  // Reads the Layout's sheet of the workbook at `path` into the list.
+  void ImportWorkbook(const std::string& path);
   // "Salvar": asks where, exports and says how it went.
   void SaveToSpreadsheet();
   void ExportListToSpreadsheet(const std::string& path);
@@ -66,6 +73,8 @@ class TFrmLote : public forms::Form {
   void CodeKeyDown(forms::KeyEvent& event);
   // The run may start exactly when the list has rows.
   void EnableRunForRows();
+  // "Simular" follows "Executar" for a list with prices that is to be calculated.
+  void EnablePreview();
   void Popup(forms::PopupMenu& menu, const forms::Control& below);
   void ReadSheet(const Worksheet& sheet);
 

@@ -94,7 +94,7 @@ std::unordered_map<std::string_view, int> ReadFields(const pugi::xml_node& metad
     }
   }
   for (const ListField& field : ListFields()) {
-    if (!columns.contains(field.name)) {
+    if (!columns.contains(field.name) && field.name != "Motivo") {
       NotAList(path, "falta o campo '" + std::string(field.name) + "'");
     }
   }

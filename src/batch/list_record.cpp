@@ -53,6 +53,8 @@ constexpr ListField kFields[] = {
     {"Obs", Text, 150, -1, "Obs"},
     {"PrecoMinimo", Number, 0, -1, "PrecoMinimo"},
     {"PrecoMinimo2", Number, 0, -1, "PrecoMinimo2"},
+    // Why the row is "NÃO"; lists stored before it read without it.
+    {"Motivo", Text, 60, -1, "Motivo"},
 };
 
 constexpr GridColumn kGrid[] = {
@@ -92,6 +94,7 @@ constexpr GridColumn kGrid[] = {
     {"Obs"},
     {"PrecoMinimo", "Preço Mínimo"},
     {"PrecoMinimo2", "Preço Mínimo2"},
+    {"Motivo", {}, true},
 };
 
 const GridColumn* FindGridColumn(std::string_view field) {

@@ -22,8 +22,8 @@ struct ListField {
   std::string_view label;
 };
 
-// The 45 fields in their order, which is also the order of the list file's columns and of
-// the export's.
+// The 46 fields in their order, which is also the order of the list file's columns and of
+// the export's. The last, Motivo, came after the others: a file without it still reads.
 std::span<const ListField> ListFields();
 
 struct GridColumn {
@@ -33,7 +33,7 @@ struct GridColumn {
   bool read_only = false;
 };
 
-// The 36 columns of DBGrid1, in the order shown.
+// The 37 columns of DBGrid1, in the order shown.
 std::span<const GridColumn> GridColumns();
 
 // An empty list with the record's columns; grid titles and read-only marks as DBGrid1 shows

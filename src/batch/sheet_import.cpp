@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/row_reasons.h"
 #include "db/text_case.h"
 
 namespace batch {
@@ -222,14 +223,19 @@ SheetImport::Outcome SheetImport::ProcessRow(int row, forms::Table& list, std::i
     }
 
     if (has_prices && minimum > 0 && minimum2 > 0 && options_.obey_minimum) {
-      const auto below = [](double price, double floor) { return price > 0 && price < floor; };
-      const bool breaks = below(prices[0], minimum) ||
-                          std::any_of(prices.begin() + 1, prices.end(),
-                                      [&](double p) { return below(p, minimum2); }) ||
-                          family_broke;
-      if (breaks) {
+      // The first price below its floor is the reason; the family's later rows follow it.
+      std::string reason;
+      for (std::size_t i = 0; i < prices.size() && reason.empty(); ++i) {
+        const double floor = i == 0 ? minimum : minimum2;
+        if (prices[i] > 0 && prices[i] < floor) {
+          reason = reasons::BelowMinimum(static_cast<int>(i) + 1, prices[i], floor);
+        }
+      }
+      if (reason.empty() && family_broke) reason = reasons::kFamilyBelowMinimum;
+      if (!reason.empty()) {
         family_broke = true;
         set("Calculado", std::string("NÃO"));
+        set("Motivo", reason);
       }
     }
     list.AppendRow(std::move(cells));

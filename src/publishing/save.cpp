@@ -119,6 +119,8 @@ class Save {
 
   // Every refusal, each with its message; nothing is written when one applies.
   bool Refused();
+  // The message of the refusal that applied.
+  const std::string& Refusal() const { return refusal_; }
   // Everything the save stores in the store's database.
   void Write(db::Executor& writes);
 
@@ -126,6 +128,8 @@ class Save {
   bool RefusedForTheSheet();
   bool RefusedForThePrices();
   bool BelowMinimum();
+  // Shows the refusal's message and keeps it; true.
+  bool Refuse(std::string text, std::string caption, forms::Icon icon = forms::Icon::None);
   void WriteVersion(db::Executor& writes, std::int64_t code, std::string_view key,
                     const Quantities& quantities, const VersionPrices& prices, bool table_row);
   void WritePromotionalVersions(db::Executor& writes);
@@ -138,15 +142,20 @@ class Save {
   const std::int64_t code_;
   std::vector<PromotionalTable> tables_;
   double price60_ = 0;
+  std::string refusal_;
 };
 
 bool Save::Refused() { return RefusedForTheSheet() || RefusedForThePrices(); }
 
+bool Save::Refuse(std::string text, std::string caption, forms::Icon icon) {
+  refusal_ = text;
+  window_.UserInterface().MessageBox(std::move(text), std::move(caption), icon);
+  return true;
+}
+
 bool Save::RefusedForTheSheet() {
-  forms::Ui& ui = window_.UserInterface();
   if (!window::Shared().Rights.CanCalculate50000 && InRange(code_, 5000000)) {
-    ui.MessageBox("Usuário não tem permissão para calcular essa tabela", "",
-                  forms::Icon::Information);
+    Refuse("Usuário não tem permissão para calcular essa tabela", "", forms::Icon::Information);
     FocusCode();
     return true;
   }
@@ -155,7 +164,7 @@ bool Save::RefusedForTheSheet() {
     if (!Exists(table.version_code)) table.code_label.SetCaption("0");
   }
   if (code_ == 7000000 || code_ == 9000000) {
-    ui.MessageBox(
+    Refuse(
         "Código de tabela inexistentes....\rTabelas promocionais 70000 e 90000 não "
         "existem mais",
         "Erro...... ");
@@ -245,17 +254,16 @@ void Save::Purge(db::Executor& writes) {
 
 bool Save::RefusedForThePrices() {
   window::MainControls& c = window_.Sections();
-  forms::Ui& ui = window_.UserInterface();
   const double cash = c.prices.VlCalculado1.GetValue();
   if (cash < 0) {
-    ui.MessageBox("O preço à vista não pode ser negativo.", "", forms::Icon::Error);
+    Refuse("O preço à vista não pode ser negativo.", "", forms::Icon::Error);
     window_.SetFocus(c.prices.VlCalculado1);
     return true;
   }
   // A cash price of 0 shows a large profit over no sale at all: it needs the same right.
   if ((c.results.eLucro.GetValue() <= 0 || cash == 0) &&
       !window::Shared().Rights.CanSaveNegativeProfit) {
-    ui.MessageBox("Usuário não tem permissão para gravar cálculo com lucro negativo.", "");
+    Refuse("Usuário não tem permissão para gravar cálculo com lucro negativo.", "");
     window_.SetFocus(c.prices.VlCalculado2);
     return true;
   }
@@ -319,12 +327,12 @@ void SaveCalculation(window::TFormPrincipal& window) {
   FinishSave(window);
 }
 
-bool SaveCalculation(window::TFormPrincipal& window, db::Transaction& writes) {
+RowSave SaveCalculation(window::TFormPrincipal& window, db::Transaction& writes) {
   Save save(window);
-  if (save.Refused()) return false;
+  if (save.Refused()) return {.refusal = save.Refusal()};
   const forms::BusyCursor busy(window.UserInterface());
   save.Write(writes);
-  return true;
+  return {.written = true, .refusal = {}};
 }
 
 void FinishSave(window::TFormPrincipal& window) {

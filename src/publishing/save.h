@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace db {
 class Transaction;
 }
@@ -18,9 +20,16 @@ namespace publishing {
 // sheet as typed.
 void SaveCalculation(window::TFormPrincipal& window);
 
+// What a batch row's save came to: written, or refused with the message the clerk was shown
+// (empty for a refusal that shows none).
+struct RowSave {
+  bool written = false;
+  std::string refusal;
+};
+
 // The same save written into the caller's transaction on the store's database, for the batch
-// run's rows; false when refused. Once the caller has committed, FinishSave ends the save.
-bool SaveCalculation(window::TFormPrincipal& window, db::Transaction& writes);
+// run's rows. Once the caller has committed, FinishSave ends the save.
+RowSave SaveCalculation(window::TFormPrincipal& window, db::Transaction& writes);
 // What follows a stored save: at "ZIVIZIDA" the out-of-state pass, otherwise the end of saving
 // shown and the focus back in the code.
 void FinishSave(window::TFormPrincipal& window);

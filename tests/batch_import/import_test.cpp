@@ -137,7 +137,7 @@ TEST_F(SpreadsheetImportTest, ALayoutWithoutPricesHidesThemAndLeavesNotCalculati
   EXPECT_THAT(
       ShownColumns(out),
       HasSubstr("DBGrid1 columns: Código | Cod Ref | Produto | Empresa | Perc | Calculado | "
-                "Tabela | Qtd. | Preço Mínimo2"));
+                "Tabela | Qtd. | Preço Mínimo2 | Motivo"));
 }
 
 TEST_F(SpreadsheetImportTest, APreviousPriceRuleTakesTheArchiveForTablesWithoutPriceColumns) {
@@ -177,18 +177,22 @@ TEST_F(SpreadsheetImportTest, APriceBelowAMinimumHoldsBackTheRestOfItsFamily) {
 
   EXPECT_THAT(
       StoredRows(),
-      ElementsAre(
-          Member(1000001, 1000001, kNormal,
-                 {{"NovoPreco1", "9,5"},
-                  {"NovoPreco2", "13"},
-                  {"RegraPrecoCalculo", "1"},
-                  {"Calculado", "NÃO"}},
-                 10, 12),
-          Member(7000001, 1000001, kSeventy,
-                 {{"NovoPreco1", "20"}, {"RegraPrecoCalculo", "1"}, {"Calculado", "NÃO"}}, 10, 12),
-          Member(1000002, 1000002, kOther,
-                 {{"NovoPreco1", "10"}, {"NovoPreco2", "12"}, {"RegraPrecoCalculo", "1"}}, 10,
-                 12)));
+      ElementsAre(Member(1000001, 1000001, kNormal,
+                         {{"NovoPreco1", "9,5"},
+                          {"NovoPreco2", "13"},
+                          {"RegraPrecoCalculo", "1"},
+                          {"Calculado", "NÃO"},
+                          {"Motivo", "Preço 1 9,50 abaixo do mínimo 10,00"}},
+                         10, 12),
+                  Member(7000001, 1000001, kSeventy,
+                         {{"NovoPreco1", "20"},
+                          {"RegraPrecoCalculo", "1"},
+                          {"Calculado", "NÃO"},
+                          {"Motivo", "Família abaixo do preço mínimo"}},
+                         10, 12),
+                  Member(1000002, 1000002, kOther,
+                         {{"NovoPreco1", "10"}, {"NovoPreco2", "12"}, {"RegraPrecoCalculo", "1"}},
+                         10, 12)));
 }
 
 TEST_F(SpreadsheetImportTest, ACellThatDoesNotConvertStopsTheImportKeepingTheRowsBefore) {

@@ -52,7 +52,7 @@ std::set<int> Codes(const db::Rows& rows, const char* column);
 inline constexpr char kResultColumns[] =
     "DBGrid1 columns: Código | Cod Ref | Produto | Empresa | Perc | Custo | Lucro | Calculado | "
     "Preco1 | Preco2 | Preco3 | Preco4 | Preco5 | Preco6 | Novo Preço 1 | NovoPreco2 | NovoPreco3 "
-    "| NovoPreco4 | NovoPreco5 | NovoPreco6 | Preço Mínimo | Preço Mínimo2\n";
+    "| NovoPreco4 | NovoPreco5 | NovoPreco6 | Preço Mínimo | Preço Mínimo2 | Motivo\n";
 
 class BatchRunTest : public testsupport::ChainTest {
  protected:

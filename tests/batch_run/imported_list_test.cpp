@@ -306,12 +306,14 @@ TEST_F(BatchRunTest, WithoutPricesARowIsDoneByItsFlagsOrNotesAlone) {
       },
       options, "rows DBGrid1\nclick btFechar\n");
   // The result view leaves out the prices, costs and profit of a list that has none.
-  EXPECT_EQ(shown,
-            "message [Confirmação] Question YesNo: Deseja calcular todos os 3 itens? -> Yes\n"
-            "DBGrid1 columns: Código | Cod Ref | Produto | Empresa | Calculado | Preço Mínimo2\n"
-            "DBGrid1[1]: 1000124 |  |  | RODAFINA | SIM | \n"
-            "DBGrid1[2]: 1000125 | 1000125 |  | RODAFINA | NÃO | \n"
-            "DBGrid1[3]: 1000126 |  |  | RODAFINA | SIM | \n");
+  EXPECT_EQ(
+      shown,
+      "message [Confirmação] Question YesNo: Deseja calcular todos os 3 itens? -> Yes\n"
+      "DBGrid1 columns: Código | Cod Ref | Produto | Empresa | Calculado | Preço Mínimo2 | "
+      "Motivo\n"
+      "DBGrid1[1]: 1000124 |  |  | RODAFINA | SIM |  | \n"
+      "DBGrid1[2]: 1000125 | 1000125 |  | RODAFINA | NÃO |  | Sem flags nem compras a gravar\n"
+      "DBGrid1[3]: 1000126 |  |  | RODAFINA | SIM |  | \n");
   EXPECT_EQ(Outcomes(), (std::vector<std::string>{"SIM", "NÃO", "SIM"}));
 
   for (const int code : {1000124, 1000125, 1000126}) {

@@ -25,10 +25,11 @@ std::string TypedCodes(const std::vector<std::string>& codes) {
 // A line of `rows DBGrid1` in the result view for a typed code.
 std::string TypedResult(int k, const std::string& code, const std::string& store,
                         const std::string& cost, const std::string& profit,
-                        const std::string& outcome, const std::string& price = "150,00") {
+                        const std::string& outcome, const std::string& price = "150,00",
+                        const std::string& reason = "") {
   const std::vector<std::string> cells = {code, "", kName, store, "0", cost, profit, outcome,
                                           "",   "", "",    "",    "",  "",   price,  "",
-                                          "",   "", "",    "",    "",  ""};
+                                          "",   "", "",    "",    "",  "",   reason};
   std::string line = "DBGrid1[" + std::to_string(k) + "]: ";
   for (std::size_t i = 0; i < cells.size(); ++i) line += (i > 0 ? " | " : "") + cells[i];
   return line + "\n";
@@ -69,9 +70,9 @@ TEST_P(TypedListTest, TypedCodesArePricedAsByAClerkAndSavedAsBatchRecordsKeeping
             "message [Confirmação] Question YesNo: Deseja calcular todos os 2 itens? -> Yes\n" +
                 std::string(kResultColumns) +
                 TypedResult(1, "1000123", store, cost, profit, "SIM") +
-                TypedResult(2, "1000124", store, "", "", "NÃO", "") +
+                TypedResult(2, "1000124", store, "", "", "NÃO", "", "Sem novo preço 1") +
                 "message [] None OK: calculado = 'NÃO' -> OK\n" + kResultColumns +
-                TypedResult(1, "1000124", store, "", "", "NÃO", ""));
+                TypedResult(1, "1000124", store, "", "", "NÃO", "", "Sem novo preço 1"));
   EXPECT_EQ(session.Ui().Beeps() - beeps, 1) << "the run's end beeps, its saves do not";
 
   const std::array<double, 6> saved = Prices(store, 1000123);
@@ -198,13 +199,17 @@ TEST_F(BatchRunTest, AnErrorStopsTheRunAtItsRowAndTheOutcomesSoFarAreStoredAndSh
 
   EXPECT_EQ(Outcomes(), (std::vector<std::string>{"SIM", "NÃO", ""}));
   const std::shared_ptr<forms::Table> list = StoredList();
+  // The row that stopped the run names the error, on one line and within the field.
+  EXPECT_EQ(list->Text(1, "Motivo"),
+            "Erro: Dynamic SQL Error -SQL error code = -303 -conversion e");
   const std::string cost = list->Text(0, "CustoSaida");
   EXPECT_NE(cost, "");
   const std::string view = shown.substr(shown.find('\n', at) + 1);
-  EXPECT_EQ(view, kResultColumns +
-                      TypedResult(1, "1000123", "RODAFINA", cost, list->Text(0, "Lucro"), "SIM") +
-                      TypedResult(2, "1000124", "RODAFINA", "", "", "NÃO") +
-                      TypedResult(3, "1000125", "RODAFINA", "", "", ""));
+  EXPECT_EQ(
+      view,
+      kResultColumns + TypedResult(1, "1000123", "RODAFINA", cost, list->Text(0, "Lucro"), "SIM") +
+          TypedResult(2, "1000124", "RODAFINA", "", "", "NÃO", "150,00", list->Text(1, "Motivo")) +
+          TypedResult(3, "1000125", "RODAFINA", "", "", ""));
 
   EXPECT_EQ(Codes(Rows("RODAFINA", "Calculo"), "Codigo"), kFamily);
   EXPECT_NEAR(Prices("RODAFINA", 1000123)[0], 150, 5e-5);

@@ -284,8 +284,8 @@ std::vector<std::string> With(std::vector<std::string> base, const std::vector<s
   return base;
 }
 
-const std::vector<std::string> kAlways = {"Código",  "Cod Ref",   "Produto",
-                                          "Empresa", "Calculado", "Preço Mínimo2"};
+const std::vector<std::string> kAlways = {"Código",    "Cod Ref",       "Produto", "Empresa",
+                                          "Calculado", "Preço Mínimo2", "Motivo"};
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BatchLayoutTest,
