@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -25,8 +26,10 @@
 #include "batch/list_file.h"
 #include "batch/office.h"
 #include "batch/spreadsheet.h"
+#include "cli/batch_ui.h"
 #include "db/connection.h"
 #include "db/store_directory.h"
+#include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/table.h"
 #include "forms/user_input.h"
@@ -236,9 +239,8 @@ TEST_F(BatchCommandTest, WritesTheSameRowsAndStoresTheSameListAsTheWindow) {
   const fs::path sheet = Sheet("mixed", kMixedSheet);
   const fs::path by_command = Chain("command");
   const fs::path by_window = Chain("window");
-  ASSERT_EQ(Differences(Tables(StorePath(by_command, "RODAFINA")),
-                        Tables(StorePath(by_window, "RODAFINA"))),
-            "")
+  const auto before = Tables(StorePath(by_command, "RODAFINA"));
+  ASSERT_EQ(Differences(before, Tables(StorePath(by_window, "RODAFINA"))), "")
       << "two chains alike before";
 
   // "Automático", "Importar Excel" with the layout and the sheet, the options, "Executar", Yes,
@@ -267,9 +269,21 @@ TEST_F(BatchCommandTest, WritesTheSameRowsAndStoresTheSameListAsTheWindow) {
   EXPECT_THAT(command.out, HasSubstr("resumo: 7 linhas, 5 SIM, 2 NÃO, em "));
   EXPECT_THAT(command.out, HasSubstr("  NÃO 1: Sem novo preço 1\n"));
 
-  EXPECT_EQ(Differences(Tables(StorePath(by_command, "RODAFINA")),
-                        Tables(StorePath(by_window, "RODAFINA"))),
-            "");
+  EXPECT_NE(Differences(before, Tables(StorePath(by_command, "RODAFINA"))), "") << "a run";
+  // The store's rows, and those of every other database of the chain (the head store, the
+  // support database) that the load or the save reaches.
+  for (const db::StoreEntry& entry : db::StoreDirectory) {
+    SCOPED_TRACE(entry.key);
+    EXPECT_EQ(Differences(Tables(StorePath(by_command, std::string(entry.key))),
+                          Tables(StorePath(by_window, std::string(entry.key)))),
+              "");
+  }
+  {
+    db::DatabasePaths command_paths, window_paths;
+    db::ReadDatabasePaths(by_command, command_paths);
+    db::ReadDatabasePaths(by_window, window_paths);
+    EXPECT_EQ(Differences(Tables(command_paths.support), Tables(window_paths.support)), "");
+  }
   const std::string stored = ReadFile(by_command / "lista" / "CalcTemp.xml");
   EXPECT_FALSE(stored.empty());
   EXPECT_EQ(stored, ReadFile(by_window / "lista" / "CalcTemp.xml"));
@@ -336,6 +350,12 @@ TEST_F(BatchCommandTest, ExitsWithTheOutcomeOfTheRowsOrTwoWithAClearMessage) {
        1,
        {"caixa [] Código 1999999 não encontrado -> OK\n", "resumo: 2 linhas, 2 SIM, 0 NÃO",
         "  1 código da planilha não encontrado na loja RODAFINA\n"},
+       {}},
+      {"prices only",
+       On(chain, mixed, {"--mode", "prices"}),
+       1,
+       {"modo só os preços (\"Não calcular\")", "[7/7] 1000020 SIM\n",
+        "[6/7] 1000050 NÃO: Sem novo preço 1\n"},
        {}},
       {"a preview",
        On(chain, mixed, {"--mode", "preview", "--allow-negative"}),
@@ -492,6 +512,137 @@ TEST_F(BatchCommandTest, ThePasswordIsNeverShownLoggedOrStored) {
   const std::string list = ReadFile(chain / "lista" / "CalcTemp.xml");
   EXPECT_THAT(list, HasSubstr("1000050"));
   EXPECT_THAT(list, Not(HasSubstr(kPassword)));
+}
+
+TEST(BatchUiTest, AnswersOkOnlyBoxesAndPrintsThemOnOneLine) {
+  std::ostringstream out;
+  cli::BatchUi ui(out);
+  EXPECT_EQ(ui.MessageBox("Preço abaixo\r\ndo mínimo\tda loja", "Aviso\n", forms::Icon::Warning),
+            forms::ModalResult::Ok);
+  EXPECT_EQ(out.str(), "caixa [Aviso] Preço abaixo do mínimo da loja -> OK\n");
+  EXPECT_EQ(ui.BoxesShown(), 1);
+  EXPECT_EQ(ui.LastBoxText(), "Preço abaixo do mínimo da loja");
+  EXPECT_EQ(ui.Failure(), "");
+}
+
+TEST(BatchUiTest, ADecisionAFileDialogOrAModalFormFailsTheRunForGood) {
+  const auto fails = [](const std::function<void(cli::BatchUi&)>& call, const std::string& what) {
+    SCOPED_TRACE(what);
+    std::ostringstream out;
+    cli::BatchUi ui(out);
+    try {
+      call(ui);
+      ADD_FAILURE() << "no failure";
+    } catch (const forms::ScriptError& error) {
+      EXPECT_EQ(error.what(), what);
+    }
+    EXPECT_EQ(ui.Failure(), what);
+    EXPECT_EQ(out.str(), "") << "nothing is answered";
+    // Also what comes after, so that code swallowing the error still ends the run.
+    EXPECT_THROW(ui.MessageBox("OK apenas", ""), forms::ScriptError);
+    EXPECT_THROW(ui.ProcessMessages(), forms::ScriptError);
+  };
+  fails(
+      [](cli::BatchUi& ui) {
+        ui.MessageBox("Deseja calcular\ntodos os 3 itens?", "Confirmação", forms::Icon::Question,
+                      forms::Buttons::YesNo);
+      },
+      "a caixa [Confirmação] Deseja calcular todos os 3 itens? (Sim/Não) pede uma decisão");
+  fails(
+      [](cli::BatchUi& ui) {
+        ui.MessageBox("Tentar de novo?", "", forms::Icon::None, forms::Buttons::OkCancel);
+      },
+      "a caixa [] Tentar de novo? (OK/Cancelar) pede uma decisão");
+  fails([](cli::BatchUi& ui) { ui.OpenFile({.title = "Abrir lista"}); },
+        "a janela de abrir arquivo \"Abrir lista\" pede um arquivo");
+  fails([](cli::BatchUi& ui) { ui.SaveFile({.title = "Salvar dados em planilha"}); },
+        "a janela de salvar arquivo \"Salvar dados em planilha\" pede um arquivo");
+  fails(
+      [](cli::BatchUi& ui) {
+        forms::Form form("TFrmLog");
+        form.SetCaption("Log");
+        ui.ShowModal(form);
+      },
+      "a janela TFrmLog (\"Log\") pede uma pessoa");
+}
+
+TEST(BatchArgumentsTest, ReadsEveryOptionAndRefusesWhatItDoesNotKnowWithoutItsValue) {
+  const cli::BatchArguments a = cli::ParseBatchArguments({"--host-dir",      "/koa",
+                                                          "--store",         "DUNEL",
+                                                          "--user",          "CAIXA",
+                                                          "--sheet",         "l.xlsx",
+                                                          "--layout",        "c.ini",
+                                                          "--mode",          "prices",
+                                                          "--keep-previous", "--allow-negative",
+                                                          "--larger-p3p4",   "--minimum",
+                                                          "--output",        "r.XLSX",
+                                                          "--password-file", "s",
+                                                          "--list-dir",      "/listas"});
+  EXPECT_EQ(a.host_dir, "/koa");
+  EXPECT_EQ(a.store, "DUNEL");
+  EXPECT_EQ(a.user, "CAIXA");
+  EXPECT_EQ(a.sheet, "l.xlsx");
+  EXPECT_EQ(a.layout, "c.ini");
+  EXPECT_EQ(a.mode, cli::BatchMode::PricesOnly);
+  EXPECT_TRUE(a.keep_previous && a.allow_negative && a.larger_p3p4 && a.minimum);
+  EXPECT_EQ(a.output, "r.XLSX");
+  EXPECT_EQ(a.password_file, "s");
+  EXPECT_EQ(a.list_dir, "/listas");
+
+  const std::vector<std::string_view> required = {"--host-dir", "/koa",  "--store", "DUNEL",
+                                                  "--user",     "CAIXA", "--sheet", "l.xlsx"};
+  EXPECT_EQ(cli::ParseBatchArguments(required).mode, cli::BatchMode::Calculate);
+  const auto refused = [&required](std::vector<std::string_view> more) -> std::string {
+    std::vector<std::string_view> arguments = required;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    try {
+      cli::ParseBatchArguments(arguments);
+    } catch (const cli::BatchUsageError& error) {
+      return error.what();
+    }
+    return "accepted";
+  };
+  EXPECT_EQ(refused({"--password", kPassword}), "opção desconhecida --password");
+  EXPECT_EQ(refused({std::string("--password=") + kPassword}), "opção desconhecida --password");
+  EXPECT_EQ(refused({"-p", kPassword}), "opção desconhecida -p");
+  EXPECT_EQ(refused({kPassword}), "argumento inesperado na posição 9");
+  EXPECT_EQ(refused({"--mode", "fast"}), "--mode fast: use calculate, prices ou preview");
+  EXPECT_EQ(refused({"--output"}), "a opção --output pede um valor");
+  EXPECT_EQ(refused({"--output", "r.ods"}), "--output r.ods: a planilha de saída é .xlsx");
+  EXPECT_EQ(refused({"--layout", ""}), "a opção --layout está vazia");
+  EXPECT_EQ(refused({"--store", ""}), "falta a opção --store");
+  EXPECT_TRUE(cli::ParseBatchArguments({"--help"}).help);
+}
+
+TEST(BatchArgumentsTest, APasswordFileIsItsOwnersAloneAndGivesItsFirstLine) {
+  const fs::path folder = NewFolder();
+  const fs::path file = folder / "senha";
+  WriteText(file, std::string(kPassword) + "\r\nsegunda linha\n");
+  chmod(file.c_str(), 0600);
+  EXPECT_EQ(cli::ReadPasswordFile(file.string()), kPassword);
+  WriteText(file, kPassword);
+  EXPECT_EQ(cli::ReadPasswordFile(file.string()), kPassword) << "without a line end";
+  const auto refused = [](const std::string& path) -> std::string {
+    try {
+      cli::ReadPasswordFile(path);
+    } catch (const cli::BatchUsageError& error) {
+      return error.what();
+    }
+    return "accepted";
+  };
+  for (const auto& [mode, shown] :
+       {std::pair{0640, "0640"}, std::pair{0604, "0604"}, std::pair{0610, "0610"}}) {
+    chmod(file.c_str(), static_cast<mode_t>(mode));
+    const std::string message = refused(file.string());
+    EXPECT_EQ(message, "arquivo de senha '" + file.string() + "': permissões " + shown +
+                           " deixam o grupo ou outros acessá-lo (use chmod 600)");
+    EXPECT_THAT(message, Not(HasSubstr(kPassword)));
+  }
+  EXPECT_EQ(refused(folder.string()),
+            "arquivo de senha '" + folder.string() + "': não é um arquivo comum");
+  EXPECT_THAT(refused((folder / "nenhuma").string()), HasSubstr("No such file or directory"));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 // The command in this process, so that the test can act as a clerk on the window before the run.
