@@ -5,17 +5,21 @@
 // a transaction of its own that commits), in the mode that calculates and saves each product and
 // in the mode that only writes the list's six prices, and the memory the run needs. In the mode
 // that calculates, the old way should take at least 3 times the run, and the run should need
-// less than 50 MiB. Every side starts from the same copy of the store, with a cold database
-// cache.
+// less than 50 MiB. The same list previewed ("Simular", then "Fechar" on what it would come to)
+// is timed beside its statements replayed directly in one transaction rolled back at the end,
+// and the store is checked to be as it was after the preview. Every side starts from the same
+// copy of the store, with a cold database cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -43,11 +47,12 @@ using bench::Percentile;
 
 constexpr int kProducts = 100000;
 constexpr int kRows = 1000;
-// Multiples of three, so that each of the three sides goes first equally often.
+// Multiples of the number of sides compared, so that each side goes first equally often.
 constexpr int kCalculateRuns = 6;
 constexpr int kPricesRuns = 6;
+constexpr int kPreviewRuns = 6;
 
-enum class Mode { Calculate, PricesOnly };
+enum class Mode { Calculate, PricesOnly, Preview };
 
 struct ListedProduct {
   std::int64_t code;
@@ -114,7 +119,7 @@ std::shared_ptr<forms::Table> ImportedRows(const std::vector<ListedProduct>& pro
       const bool given = mode == Mode::PricesOnly || i == 0;
       list->Set(row, "NovoPreco" + n, given ? Raised(product.prices[i]) : 0.0);
     }
-    list->Set(row, "RegraPrecoCalculo", mode == Mode::Calculate ? 0.0 : 1.0);
+    list->Set(row, "RegraPrecoCalculo", mode == Mode::PricesOnly ? 1.0 : 0.0);
     list->Set(row, "ABC", std::string("-"));
     list->Set(row, "Obs", std::string("-"));
   }
@@ -175,9 +180,10 @@ struct RunOutcome {
 };
 
 // One run over `rows` as the clerk makes it: "Automático", the list in the batch window as an
-// import fills it, "Executar", "Sim" to the confirmation, and "Fechar" on the results. With
-// `recording`, what the window's connection is asked is recorded, each row an action of its own
-// from the moment the progress bar moves to it, and the results another.
+// import fills it, "Executar", "Sim" to the confirmation, and "Fechar" on the results; for a
+// preview "Simular" instead of "Executar", which asks nothing, and "Fechar" on what it would
+// come to. With `recording`, what the window's connection is asked is recorded, each row an
+// action of its own from the moment the progress bar moves to it, and the results another.
 RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
                    bench::Recording* recording = nullptr) {
   window::TFormPrincipal& window = *b.window;
@@ -198,9 +204,15 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
       recording->BeginAction();
     };
   }
+  const bool preview = mode == Mode::Preview;
+  // What a run that goes well shows: the confirmation, and the beep at its end.
+  const std::size_t boxes_shown = preview ? 0 : 1;
+  const int beeps_heard = preview ? 0 : 1;
   // The question names the mode, so that a run in the other mode fails the session.
-  ui.QueueAnswer(forms::ModalResult::Yes,
-                 mode == Mode::Calculate ? "Deseja calcular todos" : "atualizar os preços");
+  if (!preview) {
+    ui.QueueAnswer(forms::ModalResult::Yes,
+                   mode == Mode::Calculate ? "Deseja calcular todos" : "atualizar os preços");
+  }
   // A script that leaves an unexpected form open fails the session.
   ui.QueueModal([&](forms::Form& form) {
     const Clock::time_point start = Clock::now();
@@ -215,9 +227,11 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
       c.eNaoCalcular.SetEnabled(true);
       forms::UserClick(c.eNaoCalcular);
     }
+    // As an import leaves them for a list with prices; "Simular" is for one to be calculated.
     c.btCalcular.SetEnabled(true);
+    c.btSimular.SetEnabled(mode != Mode::PricesOnly);
     scripted += Clock::now() - start;
-    forms::UserClick(c.btCalcular);
+    forms::UserClick(preview ? c.btSimular : c.btCalcular);
   });
   ui.QueueModal([&](forms::Form& form) {
     const Clock::time_point start = Clock::now();
@@ -243,9 +257,9 @@ RunOutcome RunList(Bench& b, const forms::Table& rows, Mode mode,
 
   if (ui.Failure() || ui.HasPendingScript()) {
     outcome.fault = "the run did not go as scripted";
-  } else if (ui.Messages().size() > boxes_before + 1) {
-    outcome.fault = "the run showed: " + ui.Messages()[boxes_before + 1].message.text;
-  } else if (ui.Beeps() != beeps_before + 1) {
+  } else if (ui.Messages().size() > boxes_before + boxes_shown) {
+    outcome.fault = "the run showed: " + ui.Messages()[boxes_before + boxes_shown].message.text;
+  } else if (ui.Beeps() != beeps_before + beeps_heard) {
     outcome.fault = "the run did not finish";
   } else if (calculated != rows.RowCount()) {
     outcome.fault =
@@ -270,6 +284,31 @@ std::unique_ptr<Bench> StartBench(benchmark::State& state) {
   return b;
 }
 
+// A run of `rows` on a fresh copy of the store opened under the window before it is timed,
+// beside the connections of the new way; `transactions` is given those the run started.
+RunOutcome FreshRun(Bench& b, const forms::Table& rows, Mode mode, double& transactions) {
+  b.RestoreUnderWindow();
+  bench::OpenDatabases databases_open({b.work}, kUser);
+  databases_open.StartCounting();
+  RunOutcome outcome = RunList(b, rows, mode);
+  transactions = static_cast<double>(databases_open.Counted());
+  return outcome;
+}
+
+// The time of `replay` on connections opened on a fresh copy of the store before it is timed;
+// `transactions` is given those the replay started.
+Clock::duration FreshReplay(Bench& b, const std::function<void(bench::OpenDatabases&)>& replay,
+                            double& transactions) {
+  b.RestoreAside();
+  bench::OpenDatabases databases_open({b.work}, kUser);
+  databases_open.StartCounting();
+  const Clock::time_point start = Clock::now();
+  replay(databases_open);
+  const Clock::duration time = Clock::now() - start;
+  transactions = static_cast<double>(databases_open.Counted());
+  return time;
+}
+
 void BatchRun(benchmark::State& state, Mode mode) {
   const std::unique_ptr<Bench> started = StartBench(state);
   if (!started) return;
@@ -288,22 +327,16 @@ void BatchRun(benchmark::State& state, Mode mode) {
   // The three sides, each on a fresh copy of the store opened before it is timed, beside the
   // connections of the new way.
   const auto run = [&](double& transactions) {
-    b.RestoreUnderWindow();
-    bench::OpenDatabases databases_open({b.work}, kUser);
-    databases_open.StartCounting();
-    outcome = RunList(b, *rows, mode);
-    transactions = static_cast<double>(databases_open.Counted());
+    outcome = FreshRun(b, *rows, mode, transactions);
     return outcome.time;
   };
   const auto new_way = [&](double& transactions) {
-    b.RestoreAside();
-    bench::OpenDatabases databases_open({b.work}, kUser);
-    databases_open.StartCounting();
-    const Clock::time_point start = Clock::now();
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Writes());
-    const Clock::duration time = Clock::now() - start;
-    transactions = static_cast<double>(databases_open.Counted());
-    return time;
+    return FreshReplay(
+        b,
+        [&](bench::OpenDatabases& databases) {
+          recorded.ReplayNewWay(databases, db::TransactionOptions::Writes());
+        },
+        transactions);
   };
   const auto old_way = [&] {
     b.RestoreAside();
@@ -377,6 +410,134 @@ void BatchRun(benchmark::State& state, Mode mode) {
 void BatchCalculate(benchmark::State& state) { BatchRun(state, Mode::Calculate); }
 void BatchPricesOnly(benchmark::State& state) { BatchRun(state, Mode::PricesOnly); }
 
+// What a preview has to leave as it found it: the rows of the tables a calculated row writes,
+// and a checksum of the prices of the products and of their table rows.
+struct StoreState {
+  std::vector<std::int64_t> rows;
+  std::uint64_t prices = 0;
+  bool operator==(const StoreState&) const = default;
+};
+
+StoreState StateOf(const std::string& path) {
+  db::Connection connection = bench::Connect(path);
+  StoreState state;
+  const db::Row counts = connection
+                             .Query(
+                                 "select (select count(*) from Produtos) as Produtos, "
+                                 "(select count(*) from Calculo) as Calculo, "
+                                 "(select count(*) from log_calculo) as Log_Calculo, "
+                                 "(select count(*) from Tabela) as Tabela, "
+                                 "(select count(*) from preco_anterior) as Preco_Anterior, "
+                                 "(select count(*) from n_promocao) as N_Promocao, "
+                                 "(select count(*) from n_compras) as N_Compras from rdb$database")
+                             .front();
+  for (const char* table : {"Produtos", "Calculo", "Log_Calculo", "Tabela", "Preco_Anterior",
+                            "N_Promocao", "N_Compras"}) {
+    state.rows.push_back(counts.Int64(table));
+  }
+  // FNV-1a over the codes and the bits of their prices, in the order of the codes.
+  std::uint64_t hash = 14695981039346656037U;
+  const auto add = [&hash](std::uint64_t bits) {
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (bits >> (8 * byte)) & 0xFFU;
+      hash *= 1099511628211U;
+    }
+  };
+  const auto add_prices = [&](const char* sql, std::initializer_list<const char*> columns) {
+    for (const db::Row& row : connection.Query(sql)) {
+      add(static_cast<std::uint64_t>(row.Int64("Codigo")));
+      for (const char* column : columns) add(std::bit_cast<std::uint64_t>(row.Double(column)));
+    }
+  };
+  add_prices(
+      "select Codigo, Mirave1, Mirave2, Mirave3, Mirave4, Mirave5, Mirave6 from Produtos "
+      "order by Codigo",
+      {"Mirave1", "Mirave2", "Mirave3", "Mirave4", "Mirave5", "Mirave6"});
+  add_prices("select Codigo, valor1, valor2, valor3, valor4 from Tabela order by Codigo",
+             {"valor1", "valor2", "valor3", "valor4"});
+  state.prices = hash;
+  return state;
+}
+
+// The list previewed ("Simular", then "Fechar") beside its statements replayed directly in one
+// transaction that is rolled back, and the store checked to be as it was after a preview.
+void BatchPreview(benchmark::State& state) {
+  const std::unique_ptr<Bench> started = StartBench(state);
+  if (!started) return;
+  Bench& b = *started;
+  const std::shared_ptr<forms::Table> rows = ImportedRows(b.store.products, Mode::Preview);
+  db::Connection& connection = b.window->AIBKOA;
+
+  // A first preview tells the statements and brings the code and the files into the caches.
+  const StoreState before = StateOf(b.work);
+  bench::Recording recorded;
+  RunOutcome outcome = RunList(b, *rows, Mode::Preview, &recorded);
+  if (!outcome.fault.empty()) {
+    state.SkipWithError(outcome.fault.c_str());
+    return;
+  }
+  // Timing a preview that keeps what it wrote would time another run.
+  if (const StoreState after = StateOf(b.work); after != before) {
+    state.SkipWithError(after.rows != before.rows ? "the preview changed the store's rows"
+                                                  : "the preview changed the store's prices");
+    return;
+  }
+
+  const auto preview = [&](double& transactions) {
+    outcome = FreshRun(b, *rows, Mode::Preview, transactions);
+    return outcome.time;
+  };
+  const auto rolled_back = [&](double& transactions) {
+    return FreshReplay(
+        b,
+        [&](bench::OpenDatabases& databases) {
+          recorded.ReplayRolledBack(databases, db::TransactionOptions::Writes());
+        },
+        transactions);
+  };
+  std::vector<double> preview_ms;
+  std::vector<double> rolled_back_ms;
+  std::vector<double> preview_per_rolled_back;
+  std::vector<double> transactions;
+  std::vector<double> rolled_back_transactions;
+  for (auto _ : state) {
+    // The two sides take turns at going first.
+    Clock::duration preview_time{};
+    Clock::duration rolled_back_time{};
+    double preview_transactions = 0;
+    double replay_transactions = 0;
+    for (std::size_t turn = 0; turn < 2; ++turn) {
+      if ((preview_ms.size() + turn) % 2 == 0) {
+        preview_time = preview(preview_transactions);
+        if (!outcome.fault.empty()) {
+          state.SkipWithError(outcome.fault.c_str());
+          return;
+        }
+      } else {
+        rolled_back_time = rolled_back(replay_transactions);
+      }
+    }
+    connection.Open();
+    preview_ms.push_back(Milliseconds(preview_time));
+    rolled_back_ms.push_back(Milliseconds(rolled_back_time));
+    preview_per_rolled_back.push_back(preview_ms.back() / rolled_back_ms.back());
+    transactions.push_back(preview_transactions);
+    rolled_back_transactions.push_back(replay_transactions);
+    state.SetIterationTime(std::chrono::duration<double>(preview_time).count());
+  }
+
+  state.counters["rows"] = kRows;
+  state.counters["preview_ms_per_row"] = Percentile(preview_ms, 0.5) / kRows;
+  state.counters["rolled_back_ms_per_row"] = Percentile(rolled_back_ms, 0.5) / kRows;
+  state.counters["preview_per_rolled_back"] = Percentile(preview_per_rolled_back, 0.5);
+  state.counters["statements_per_row"] =
+      recorded.Count(db::ConnectionEvent::Kind::Statement) / static_cast<double>(kRows);
+  state.counters["opens"] = recorded.Count(db::ConnectionEvent::Kind::Open);
+  // The transactions of the whole preview and of its replay, as the database numbers them.
+  state.counters["transactions"] = Percentile(transactions, 0.5);
+  state.counters["rolled_back_transactions"] = Percentile(rolled_back_transactions, 0.5);
+}
+
 // The memory the run of the list needs beyond what the process held before it: the growth of
 // the resident set's peak. First of the benchmarks, so that its run is the first of the process
 // and finds no memory freed by an earlier one to reuse.
@@ -411,5 +572,6 @@ void BatchMemory(benchmark::State& state) {
 BENCHMARK(BatchMemory)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BatchCalculate)->Iterations(kCalculateRuns)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BatchPricesOnly)->Iterations(kPricesRuns)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BatchPreview)->Iterations(kPreviewRuns)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

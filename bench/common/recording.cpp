@@ -95,20 +95,37 @@ std::chrono::steady_clock::duration Recording::ReplayOldWay(db::Connection& conn
 
 void Recording::ReplayNewWay(OpenDatabases& databases,
                              const db::TransactionOptions& options) const {
+  ReplayInTransactions(databases, options, action_starts_, End::Commit);
+}
+
+void Recording::ReplayRolledBack(OpenDatabases& databases,
+                                 const db::TransactionOptions& options) const {
+  ReplayInTransactions(databases, options, {}, End::Rollback);
+}
+
+void Recording::ReplayInTransactions(OpenDatabases& databases,
+                                     const db::TransactionOptions& options,
+                                     const std::vector<std::size_t>& ends, End end) const {
   struct Open {
     const std::string* path;
     std::unique_ptr<db::Transaction> transaction;
   };
-  // The transactions of the action under way, in the order they started.
+  // The transactions of the stretch under way, in the order they started.
   std::vector<Open> open;
-  const auto commit = [&open] {
-    for (Open& each : open) each.transaction->Commit();
+  const auto finish = [&open, end] {
+    for (Open& each : open) {
+      if (end == End::Commit) {
+        each.transaction->Commit();
+      } else {
+        each.transaction->Rollback();
+      }
+    }
     open.clear();
   };
   const std::string* path = &first_path_;
-  auto next_action = action_starts_.begin();
+  auto next_end = ends.begin();
   for (std::size_t i = 0; i < steps_.size(); ++i) {
-    for (; next_action != action_starts_.end() && *next_action == i; ++next_action) commit();
+    for (; next_end != ends.end() && *next_end == i; ++next_end) finish();
     const Step& step = steps_[i];
     switch (step.kind) {
       case db::ConnectionEvent::Kind::Open:
@@ -128,7 +145,7 @@ void Recording::ReplayNewWay(OpenDatabases& databases,
       }
     }
   }
-  commit();
+  finish();
 }
 
 }  // namespace bench

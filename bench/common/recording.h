@@ -76,8 +76,17 @@ class Recording {
   // committed when the action ends; each stays prepared on its attachment, as the db layer
   // keeps it.
   void ReplayNewWay(OpenDatabases& databases, const db::TransactionOptions& options) const;
+  // The same statements as the new way, but all of them, whatever the actions, in one
+  // transaction of `options` on each database, rolled back at the end: a run that keeps nothing.
+  void ReplayRolledBack(OpenDatabases& databases, const db::TransactionOptions& options) const;
 
  private:
+  enum class End { Commit, Rollback };
+  // The new way's replay, with a transaction on each database for every stretch between two of
+  // `ends` (step indexes, in order) and at the end of the steps, ended by `end`.
+  void ReplayInTransactions(OpenDatabases& databases, const db::TransactionOptions& options,
+                            const std::vector<std::size_t>& ends, End end) const;
+
   std::string first_path_;
   std::vector<Step> steps_;
   // The steps at which the actions after the first begin, in order.
