@@ -396,14 +396,16 @@ int Command::RunList() {
 
 bool Command::WriteResults() {
   bool written = true;
-  // A preview's list too, as the window stores it when its preview is closed.
-  const fs::path path = batch::ListFilePath();
-  try {
-    batch::WriteListFile(*list_, path);
-    out_ << "lista gravada em " << path.string() << std::endl;
-  } catch (const std::exception& error) {
-    written = false;
-    Fail("lista " + Quote(path.string()) + ": " + OneLineText(error.what()));
+  // A preview stores nothing of its own: the list of the last real run stays.
+  if (mode_ != batch::RunMode::Preview) {
+    const fs::path path = batch::ListFilePath();
+    try {
+      batch::WriteListFile(*list_, path);
+      out_ << "lista gravada em " << path.string() << std::endl;
+    } catch (const std::exception& error) {
+      written = false;
+      Fail("lista " + Quote(path.string()) + ": " + OneLineText(error.what()));
+    }
   }
   if (a_.output) {
     try {
@@ -469,7 +471,7 @@ std::string BatchUsage() {
          "  --layout ARQUIVO        layout de importação (padrão: PASTA/config_columns.ini)\n"
          "  --mode calculate        calcular e gravar cada produto (padrão)\n"
          "  --mode prices           só gravar os preços (\"Não calcular\")\n"
-         "  --mode preview          simular: nada é gravado na loja\n"
+         "  --mode preview          simular: nada é gravado na loja nem na lista\n"
          "  --keep-previous         \"Guardar Preço Anterior\"\n"
          "  --allow-negative        \"Permitir Lucro Negavito\"\n"
          "  --larger-p3p4           \"Considerar o maior valor (P3 / P4)\"\n"

@@ -332,8 +332,6 @@ TEST_F(BatchCommandTest, ExitsWithTheOutcomeOfTheRowsOrTwoWithAClearMessage) {
     int status;
     std::vector<std::string> out, err;
     bool store_unchanged = false;
-    // The run's list stored, also a preview's; nothing when nothing ran.
-    bool list_stored = !store_unchanged;
   };
   const std::vector<Case> cases = {
       {"every row SIM",
@@ -364,7 +362,6 @@ TEST_F(BatchCommandTest, ExitsWithTheOutcomeOfTheRowsOrTwoWithAClearMessage) {
        1,
        {"modo simulação", "[7/7] 1000020 SIM\n", "resumo: 7 linhas, 6 SIM, 1 NÃO"},
        {},
-       true,
        true},
       {"a missing sheet",
        On(chain, missing),
@@ -469,10 +466,12 @@ TEST_F(BatchCommandTest, ExitsWithTheOutcomeOfTheRowsOrTwoWithAClearMessage) {
     EXPECT_THAT(outcome.out + outcome.err, Not(HasSubstr(kPassword)));
     if (c.store_unchanged) {
       EXPECT_EQ(Differences(before, Tables(StorePath(chain, "RODAFINA"))), "");
+      // Nothing run, or a preview: the list of the last real run stays.
+      EXPECT_FALSE(fs::exists(chain / "lista" / "CalcTemp.xml"));
     } else {
       EXPECT_NE(Differences(before, Tables(StorePath(chain, "RODAFINA"))), "");
+      EXPECT_TRUE(fs::exists(chain / "lista" / "CalcTemp.xml"));
     }
-    EXPECT_EQ(fs::exists(chain / "lista" / "CalcTemp.xml"), c.list_stored);
   }
   // The export is a workbook the import's reader opens.
   EXPECT_NO_THROW(batch::Workbook::Open(output.string()));
