@@ -408,6 +408,9 @@ bool Preview(window::TFormPrincipal& window, const forms::Table& list, const Cho
   }
   TFrmLote view(window);
   view.SetCaption("Calculo em Lote - Simulação (nada foi gravado)");
+  // What the preview made of the rows is not the clerk's list, whose marks and new prices a
+  // later run would follow: the list file keeps the list as the batch window left it.
+  view.OnClose = nullptr;
   view.OcultarColunas(true);
   shared.BatchHasPrices = true;
   view.ReplaceRows(*preview);
