@@ -326,7 +326,11 @@ Run::Outcome Run::PricesOnly(db::Executor& writes, int row) {
   if (calculated && Number(row, "NovoPreco1") > 0) {
     window_.WriteTableRows = publishing::DerivePricesFrom30Days(
         writes, code, Number(row, "NovoPreco1"), c_.header.eLojas.Text());
-    if (!window_.WriteTableRows) reason = reasons::kNoPriceRule;
+    if (!window_.WriteTableRows) {
+      // A code of a table with a rule that wrote nothing has no row in the store.
+      reason = publishing::DerivesFrom30Days(code) ? std::string(reasons::kNotFound)
+                                                   : std::string(reasons::kNoPriceRule);
+    }
   } else if (calculated) {
     reason = reasons::kNoPrice1;
   } else {

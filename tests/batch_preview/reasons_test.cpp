@@ -70,6 +70,13 @@ const ReasonCase kCases[] = {
      {},
      "NÃO",
      "Produto não encontrado na loja"},
+    // A code of a table with a rule: not there, whatever the rule.
+    {"NotFoundDerivingPrices",
+     {{"Codigo", 1000299.0}, {"NovoPreco1", 150.0}},
+     NotCalculating(),
+     {},
+     "NÃO",
+     "Produto não encontrado na loja"},
     {"NoNewPrice1", {{"Codigo", 1000124.0}}, {}, {}, "NÃO", "Sem novo preço 1"},
     {"NoNewPrice1SettingPrices",
      {{"Codigo", 1000124.0}},
