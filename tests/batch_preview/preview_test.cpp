@@ -42,7 +42,8 @@ std::array<double, 6> NewPrices(const forms::Table& list, int row) {
 }
 
 // The preview's store: at DUNEL an imported product pays IPI on the sale, so that a row's
-// profit follows the origin its family's first row wrote.
+// profit follows the origin its family's first row wrote; at ZIVIZIDA a save is followed by
+// the out-of-state pass.
 class PreviewTest : public batchrun::BatchRunTest,
                     public ::testing::WithParamInterface<const char*> {
  protected:
@@ -52,6 +53,9 @@ class PreviewTest : public batchrun::BatchRunTest,
     SeedFamily(store);
     for (const int code : {1000124, 1000125, 1000126}) SeedNormal(store, code);
     Connect(StorePath(store)).Execute("update Produtos set ipi = 10");
+    // At ZIVIZIDA a save of such a product goes on to its out-of-state prices.
+    if (store == "ZIVIZIDA")
+      Connect(StorePath(store)).Execute("update Produtos set cst_icms = '60'");
     Seed(store, "Calculo", {{"Codigo", 1000125}, {"Pedido", 200.0}});
     Seed(store, "n_promocao", {{"produto", 1000123}, {"flag1", 1}, {"flag_abc", "C"}});
     Seed(store, "n_compras", {{"produto", 1000123}, {"observacao", "ANTIGA"}});
@@ -244,6 +248,13 @@ TEST_P(PreviewTest, APreviewKeepsNothingAndExecutarFromItComesToWhatItShowed) {
       batchrun::ExpectPrices(NewPrices(*preview, row), NewPrices(*ran, row));
     }
   }
+  // The run after the preview saves as a batch of the imported file.
+  for (const db::Row& record : Rows(store, "Calculo")) {
+    if (record.Int("Codigo") == 1000125) continue;
+    SCOPED_TRACE(record.Int("Codigo"));
+    EXPECT_EQ(record.Text("calculo_lote"), "S");
+    EXPECT_EQ(record.Text("arquivo"), options.import_file);
+  }
   ExpectIdle();
 }
 
@@ -272,6 +283,30 @@ TEST_P(PreviewTest, FecharInThePreviewWritesNothingAndLeavesTheMainWindowIdle) {
   ExpectIdle();
 }
 
+TEST_P(PreviewTest, APreviewStoppedByAnErrorKeepsNothingOfTheRowsBeforeIt) {
+  SeedChain();
+  Start(store);
+  const auto before = Chain();
+  // A flag is a number: the database refuses the text.
+  std::vector<ListRow> list(kList.begin(), kList.begin() + 2);
+  list.push_back({{"Codigo", 1000124.0}, {"NovoPreco1", 150.0}, {"Flag1", std::string("abc")}});
+  list.push_back(kList[5]);
+  QueueList(list, PreviewOptions());
+  std::vector<std::string> outcomes;
+  session.Ui().QueueModal([&outcomes](forms::Form& form) {
+    auto& view = dynamic_cast<batch::TFrmLote&>(form);
+    for (int row = 0; row < view.List().RowCount(); ++row) {
+      outcomes.push_back(view.List().Text(row, "Calculado"));
+    }
+    forms::UserClick(view.Controls().btFechar);
+  });
+  const std::string shown = Run("click Button5\n");
+  EXPECT_NE(shown.find("conversion error from string \"abc\""), std::string::npos) << shown;
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"SIM", "NÃO", "NÃO", ""}));
+  EXPECT_EQ(Chain(), before);
+  ExpectIdle();
+}
+
 TEST_P(PreviewTest, AListOfAnotherStoreIsRefusedByThePreviewAsByTheRun) {
   SeedChain();
   Start(store);
@@ -296,7 +331,7 @@ TEST_P(PreviewTest, AListOfAnotherStoreIsRefusedByThePreviewAsByTheRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, PreviewTest, ::testing::Values("RODAFINA", "DUNEL"),
+INSTANTIATE_TEST_SUITE_P(Stores, PreviewTest, ::testing::Values("RODAFINA", "DUNEL", "ZIVIZIDA"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -144,6 +144,16 @@ const ReasonCase kCases[] = {
      {},
      "NÃO",
      "Usuário não tem permissão para calcular essa tabela"},
+    // A message of two lines on one.
+    {"ARetiredTable",
+     {{"Codigo", 7000000.0},
+      {"CodRef", 1000124.0},
+      {"RegraPrecoCalculo", 1.0},
+      {"NovoPreco1", 80.0}},
+     {},
+     {},
+     "NÃO",
+     "Código de tabela inexistentes.... Tabelas promocionais 70000"},
     {"AnErrorThatStopsTheRun",
      {{"Codigo", 1000124.0}, {"NovoPreco1", 150.0}, {"Flag1", std::string("abc")}},
      {},
@@ -201,6 +211,7 @@ class ReasonTest : public batchrun::BatchRunTest, public ::testing::WithParamInt
     SeedFamily("RODAFINA");
     SeedNormal("RODAFINA", 1000124);
     SeedNormal("RODAFINA", 1000125);
+    SeedProduct("RODAFINA", {{"Codigo", 7000000}, {"Codigo_Referencia", 1000124}});
     // A purchase price above the new cash price: a loss.
     Seed("RODAFINA", "Calculo", {{"Codigo", 1000125}, {"Pedido", 200.0}});
   }
