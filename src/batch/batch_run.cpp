@@ -377,6 +377,7 @@ void ShowResults(window::TFormPrincipal& window, const forms::Table& list, bool 
     window.ReportError(std::current_exception());
   }
   TFrmLote results(window);
+  results.OffersPreview = false;
   results.OcultarColunas(had_prices);
   window::Shared().BatchHasPrices = true;
   results.ReplaceRows(list);
@@ -415,6 +416,7 @@ bool Preview(window::TFormPrincipal& window, const forms::Table& list, const Cho
   // What the preview made of the rows is not the clerk's list, whose marks and new prices a
   // later run would follow: the list file keeps the list as the batch window left it.
   view.OnClose = nullptr;
+  view.OffersPreview = false;
   view.OcultarColunas(true);
   shared.BatchHasPrices = true;
   view.ReplaceRows(*preview);

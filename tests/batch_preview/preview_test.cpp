@@ -307,6 +307,42 @@ TEST_P(PreviewTest, APreviewStoppedByAnErrorKeepsNothingOfTheRowsBeforeIt) {
   ExpectIdle();
 }
 
+// The rows of the preview view and of the result view are not the list that runs: deleting
+// one there leaves "Simular" off, which would run the list for real.
+TEST_P(PreviewTest, SimularStaysOffInTheViewsOfOutcomesWhateverIsDoneToTheirRows) {
+  SeedChain();
+  Start(store);
+  QueueList(kList, PreviewOptions());
+  struct Seen {
+    bool can_run = false, can_preview = true;
+    int rows = 0;
+  };
+  std::vector<Seen> seen;
+  const auto delete_row = [&seen](forms::Form& form, forms::Button& leave) {
+    auto& view = dynamic_cast<batch::TFrmLote&>(form);
+    batch::BatchControls& c = view.Controls();
+    Seen& now = seen.emplace_back();
+    now.rows = view.List().RowCount();
+    forms::UserClick(c.Button6);
+    now.can_run = c.btCalcular.Enabled();
+    now.can_preview = c.btSimular.Enabled();
+    forms::UserClick(leave);
+  };
+  session.Ui().QueueModal([&delete_row](forms::Form& form) {
+    delete_row(form, dynamic_cast<batch::TFrmLote&>(form).Controls().btCalcular);
+  });
+  session.Ui().QueueModal([&delete_row](forms::Form& form) {
+    delete_row(form, dynamic_cast<batch::TFrmLote&>(form).Controls().btFechar);
+  });
+  Run("answer Yes\nclick Button5\n");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].can_run);
+  EXPECT_FALSE(seen[0].can_preview);
+  EXPECT_FALSE(seen[1].can_preview);
+  // The run is of the list, all of it.
+  EXPECT_EQ(seen[1].rows, static_cast<int>(kList.size()));
+}
+
 TEST_P(PreviewTest, AListOfAnotherStoreIsRefusedByThePreviewAsByTheRun) {
   SeedChain();
   Start(store);
