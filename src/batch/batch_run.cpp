@@ -385,8 +385,12 @@ void ShowResults(window::TFormPrincipal& window, const forms::Table& list, bool 
   window.UserInterface().ShowModal(results);
 }
 
+// The end of a batch that runs nothing: no batch state is left for a later save.
 void EndInCodeField(window::TFormPrincipal& window) {
-  window::Shared().BatchRunning = false;
+  window::LibraryState& shared = window::Shared();
+  shared.BatchRunning = false;
+  shared.BatchFileName.clear();
+  shared.BatchSave = false;
   window.SetFocus(window.Sections().header.eCodigo);
 }
 
@@ -395,8 +399,6 @@ bool ForTheStore(window::TFormPrincipal& window, const forms::Table& list,
                  const std::string& list_store) {
   if (list.Text(0, "Empresa") == list_store) return true;
   window.UserInterface().MessageBox("Cálculo não realizado.", "");
-  window::Shared().BatchFileName.clear();
-  window::Shared().BatchSave = false;
   EndInCodeField(window);
   return false;
 }

@@ -258,29 +258,49 @@ TEST_P(PreviewTest, APreviewKeepsNothingAndExecutarFromItComesToWhatItShowed) {
   ExpectIdle();
 }
 
-TEST_P(PreviewTest, FecharInThePreviewWritesNothingAndLeavesTheMainWindowIdle) {
+TEST_P(PreviewTest, LeavingThePreviewWithoutTheRunWritesNothingAndLeavesTheMainWindowIdle) {
   SeedChain();
   Start(store);
   const auto before = Chain();
-  QueueList(kList, PreviewOptions());
-  session.Ui().QueueModal([](forms::Form& form) {
-    forms::UserClick(dynamic_cast<batch::TFrmLote&>(form).Controls().btFechar);
-  });
-  const std::string shown = Run("click Button5\n");
-  EXPECT_FALSE(session.Ui().HasPendingScript());
-  EXPECT_EQ(shown.find("Deseja calcular"), std::string::npos) << shown;
-  EXPECT_EQ(Chain(), before);
-  // The list file keeps the list as the clerk left it, not what the preview made of it.
-  const std::shared_ptr<forms::Table> stored = StoredList();
-  ASSERT_EQ(stored->RowCount(), static_cast<int>(kList.size()));
-  for (int row = 0; row < stored->RowCount(); ++row) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(stored->Get(row, "Calculado"),
-              row == 8 ? forms::Value(std::string("NÃO")) : forms::Value());
-    EXPECT_EQ(stored->Get(row, "Lucro"), forms::Value());
+  const struct {
+    const char* how;
+    // The preview view's button; none without a preview.
+    const char* button;
+    std::string lines;
+    std::string shown;
+  } ways[] = {
+      {"Fechar", "btFechar", "click Button5\n", ""},
+      {"Executar answered No", "btCalcular", "answer No\nclick Button5\n",
+       "Deseja calcular todos os 9 itens? -> No\n"},
+      {"no preview, Executar answered No", nullptr, "answer No\nclick Button5\n",
+       "Deseja calcular todos os 9 itens? -> No\n"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    Options options = PreviewOptions();
+    options.preview = way.button != nullptr;
+    QueueList(kList, options);
+    if (way.button != nullptr) {
+      session.Ui().QueueModal(
+          [&way](forms::Form& form) { forms::UserClick(form.Get<forms::Button>(way.button)); });
+    }
+    const std::string shown = Run(way.lines);
+    EXPECT_FALSE(session.Ui().HasPendingScript());
+    const std::size_t asked = shown.find("Deseja calcular");
+    EXPECT_EQ(asked == std::string::npos ? std::string() : shown.substr(asked), way.shown);
+    EXPECT_EQ(Chain(), before);
+    // The list file keeps the list as the clerk left it, not what the preview made of it.
+    const std::shared_ptr<forms::Table> stored = StoredList();
+    ASSERT_EQ(stored->RowCount(), static_cast<int>(kList.size()));
+    for (int row = 0; row < stored->RowCount(); ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(stored->Get(row, "Calculado"),
+                row == 8 ? forms::Value(std::string("NÃO")) : forms::Value());
+      EXPECT_EQ(stored->Get(row, "Lucro"), forms::Value());
+    }
+    EXPECT_EQ(stored->Get(0, "NovoPreco2"), forms::Value());
+    ExpectIdle();
   }
-  EXPECT_EQ(stored->Get(0, "NovoPreco2"), forms::Value());
-  ExpectIdle();
 }
 
 TEST_P(PreviewTest, APreviewStoppedByAnErrorKeepsNothingOfTheRowsBeforeIt) {
