@@ -100,7 +100,7 @@ const std::vector<ListRow> kList = {
      {"NovoPreco1", 140.0},
      {"Tabela", std::string("S")},
      {"Quantidade", std::string("3")}},
-    // Its prices but the first kept as loaded: those the normal row's save gave the version.
+    // No price typed but the first: the sheet keeps its own for the others.
     {{"Codigo", 6000123.0},
      {"CodRef", 1000123.0},
      {"RegraPrecoCalculo", 1.0},
