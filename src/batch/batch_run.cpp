@@ -326,7 +326,11 @@ Run::Outcome Run::PricesOnly(db::Executor& writes, int row) {
   if (calculated && Number(row, "NovoPreco1") > 0) {
     window_.WriteTableRows = publishing::DerivePricesFrom30Days(
         writes, code, Number(row, "NovoPreco1"), c_.header.eLojas.Text());
-    if (!window_.WriteTableRows) reason = reasons::kNoPriceRule;
+    if (!window_.WriteTableRows) {
+      // A code of a table with a rule that wrote nothing has no row in the store.
+      reason = publishing::DerivesFrom30Days(code) ? std::string(reasons::kNotFound)
+                                                   : std::string(reasons::kNoPriceRule);
+    }
   } else if (calculated) {
     reason = reasons::kNoPrice1;
   } else {
@@ -373,6 +377,7 @@ void ShowResults(window::TFormPrincipal& window, const forms::Table& list, bool 
     window.ReportError(std::current_exception());
   }
   TFrmLote results(window);
+  results.OffersPreview = false;
   results.OcultarColunas(had_prices);
   window::Shared().BatchHasPrices = true;
   results.ReplaceRows(list);
@@ -380,8 +385,12 @@ void ShowResults(window::TFormPrincipal& window, const forms::Table& list, bool 
   window.UserInterface().ShowModal(results);
 }
 
+// The end of a batch that runs nothing: no batch state is left for a later save.
 void EndInCodeField(window::TFormPrincipal& window) {
-  window::Shared().BatchRunning = false;
+  window::LibraryState& shared = window::Shared();
+  shared.BatchRunning = false;
+  shared.BatchFileName.clear();
+  shared.BatchSave = false;
   window.SetFocus(window.Sections().header.eCodigo);
 }
 
@@ -390,8 +399,6 @@ bool ForTheStore(window::TFormPrincipal& window, const forms::Table& list,
                  const std::string& list_store) {
   if (list.Text(0, "Empresa") == list_store) return true;
   window.UserInterface().MessageBox("Cálculo não realizado.", "");
-  window::Shared().BatchFileName.clear();
-  window::Shared().BatchSave = false;
   EndInCodeField(window);
   return false;
 }
@@ -408,6 +415,10 @@ bool Preview(window::TFormPrincipal& window, const forms::Table& list, const Cho
   }
   TFrmLote view(window);
   view.SetCaption("Calculo em Lote - Simulação (nada foi gravado)");
+  // What the preview made of the rows is not the clerk's list, whose marks and new prices a
+  // later run would follow: the list file keeps the list as the batch window left it.
+  view.OnClose = nullptr;
+  view.OffersPreview = false;
   view.OcultarColunas(true);
   shared.BatchHasPrices = true;
   view.ReplaceRows(*preview);

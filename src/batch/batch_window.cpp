@@ -140,8 +140,8 @@ void TFrmLote::EnableRunForRows() {
 
 void TFrmLote::EnablePreview() {
   const BatchControls& c = controls_;
-  controls_.btSimular.SetEnabled(c.btCalcular.Enabled() && window::Shared().BatchHasPrices &&
-                                 !c.eNaoCalcular.Checked());
+  controls_.btSimular.SetEnabled(OffersPreview && c.btCalcular.Enabled() &&
+                                 window::Shared().BatchHasPrices && !c.eNaoCalcular.Checked());
 }
 
 bool TFrmLote::AddProductByCode() {

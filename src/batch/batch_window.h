@@ -35,6 +35,9 @@ class TFrmLote : public forms::Form {
   ImportLayout Layout;
   // The window was left with "Simular": the run is to be previewed first.
   bool PreviewRequested = false;
+  // False in a view of a run's or a preview's outcomes, whose rows are not what would run:
+  // "Simular" stays off there.
+  bool OffersPreview = true;
 
   // Shows the layout's columns; the prices, costs and profit only with `show_prices`.
   void OcultarColunas(bool show_prices);

@@ -93,8 +93,13 @@ void ClearSiteFlag(db::Executor& executor, std::int64_t reference_code) {
       {{"site", nullptr}, {"codigo_referencia", reference_code}});
 }
 
+bool DerivesFrom30Days(std::int64_t code) {
+  return IsNormalCode(code) || (code >= 5000000 && code <= 7999999);
+}
+
 bool DerivePricesFrom30Days(db::Executor& executor, std::int64_t code, double x,
                             std::string_view store) {
+  if (!DerivesFrom30Days(code)) return false;
   double p1 = 0, p3 = 0, p4 = 0;
   if (IsNormalCode(code)) {
     p1 = x - x * 0.045;
@@ -108,11 +113,9 @@ bool DerivePricesFrom30Days(db::Executor& executor, std::int64_t code, double x,
     p1 = x - x * 0.01;
     p3 = x * 1.01;
     p4 = p3 * 1.01;
-  } else if (code >= 6000000 && code <= 6999999) {
+  } else {
     // The 60.000 table has one price for every term and counter.
     return WritePrices(executor, code, {x, x, x, x, x, x}) > 0;
-  } else {
-    return false;
   }
   double b5 = p4;
   double b6 = p4 * 1.05;

@@ -43,6 +43,8 @@ void ClearSiteFlag(db::Executor& executor, std::int64_t reference_code);
 // the code has no row.
 bool DerivePricesFrom30Days(db::Executor& executor, std::int64_t code, double x,
                             std::string_view store);
+// Whether the code's range has a rule for DerivePricesFrom30Days.
+bool DerivesFrom30Days(std::int64_t code);
 // False when the code has no row.
 bool WriteSixPrices(db::Executor& executor, std::int64_t code, const std::array<double, 6>& prices);
 

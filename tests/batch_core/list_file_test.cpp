@@ -153,6 +153,24 @@ TEST_F(ListFileTest, FieldsMayComeInAnyOrder) {
   EXPECT_EQ(batch::ReadListFile(path)->Get(0, "Codigo"), forms::Value(5.0));
 }
 
+TEST_F(ListFileTest, AListStoredBeforeTheReasonFieldReadsWithTheReasonEmpty) {
+  const auto list = batch::NewList();
+  const int row = list->AppendRow();
+  list->Set(row, "Codigo", 7.0);
+  list->Set(row, "Calculado", std::string("NÃO"));
+  list->Set(row, "PrecoMinimo2", 2.5);
+  const fs::path path = Folder() / "CalcTemp.xml";
+  batch::WriteListFile(*list, path);
+  const std::string field = "<FIELD attrname=\"Motivo\" fieldtype=\"string\" WIDTH=\"60\" />";
+  const std::string text = testsupport::ReadFile(path);
+  ASSERT_THAT(text, HasSubstr(field));
+  WriteText(path, Replaced(text, field, ""));
+
+  const auto back = batch::ReadListFile(path);
+  ExpectSameRows(*list, *back);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(back->Get(0, "Motivo")));
+}
+
 TEST_F(ListFileTest, RowsHiddenByAFilterAreWrittenToo) {
   const auto list = batch::NewList();
   for (double code : {1.0, 2.0, 3.0}) list->Set(list->AppendRow(), "Codigo", code);
@@ -200,6 +218,18 @@ TEST_F(ListFileTest, AFileThatIsNoListIsRefusedWithItsNameAndTheCause) {
       {"missing field",
        Replaced(good, "<FIELD attrname=\"Obs\" fieldtype=\"string\" WIDTH=\"150\" />", ""),
        "falta o campo 'Obs'"},
+      // The field a list may lack is that one and no other in its place.
+      {"unknown field for the reason", Replaced(good, "attrname=\"Motivo\"", "attrname=\"Razao\""),
+       "campo 'Razao' desconhecido"},
+      {"a reason without its field",
+       Replaced(
+           Replaced(good, "<FIELD attrname=\"Motivo\" fieldtype=\"string\" WIDTH=\"60\" />", ""),
+           "<ROW ", "<ROW Motivo=\"Sem novo preço 1\" "),
+       "campo 'Motivo' desconhecido na linha 1"},
+      {"a reason of another type",
+       Replaced(good, "\"Motivo\" fieldtype=\"string\" WIDTH=\"60\"",
+                "\"Motivo\" fieldtype=\"r8\""),
+       "o campo 'Motivo' é do tipo 'r8', não 'string'"},
       {"other type", Replaced(good, "\"Codigo\" fieldtype=\"i4\"", "\"Codigo\" fieldtype=\"r8\""),
        "o campo 'Codigo' é do tipo 'r8', não 'i4'"},
       {"unknown attribute", Replaced(good, "<ROW ", "<ROW RowState=\"4\" "),

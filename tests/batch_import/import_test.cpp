@@ -195,6 +195,109 @@ TEST_F(SpreadsheetImportTest, APriceBelowAMinimumHoldsBackTheRestOfItsFamily) {
                          10, 12)));
 }
 
+struct MinimumCase {
+  const char* name;
+  // The normal row's six prices and its 70.000 version's price 1.
+  std::array<double, 6> prices;
+  double seventy;
+  // The reasons of both rows; none for a row the import does not hold back.
+  std::string normal_reason, seventy_reason;
+};
+
+void PrintTo(const MinimumCase& c, std::ostream* out) { *out << c.name; }
+
+class MinimumReasonTest : public SpreadsheetImportTest,
+                          public ::testing::WithParamInterface<MinimumCase> {};
+
+// The cash price answers to the first minimum, every other price to the second.
+TEST_P(MinimumReasonTest, TheFirstPriceBelowItsMinimumIsTheReason) {
+  const MinimumCase& c = GetParam();
+  SeedMinimum(1000001, 10, 12);
+  WriteLayout(
+      "[LINHA]\nCabecalho=1\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n"
+      "[NORMAL]\nPreco1=C\nPreco2=D\nPreco3=E\nPreco4=F\nPreco5=G\nPreco6=H\n"
+      "RegraPrecoCalculo=1\n[70000]\nPreco1=I\nRegraPrecoCalculo=1\n");
+  std::vector<CellValue> row = {1000001.0, T("MIRAVE")};
+  row.insert(row.end(), c.prices.begin(), c.prices.end());
+  row.push_back(c.seventy);
+  Import(WriteSheet("minimo.xlsx", {{T("Código")}, row}), "click eValorMinimo\n");
+
+  const std::vector<Fields> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& [fields, reason] :
+       {std::pair{rows[0], c.normal_reason}, std::pair{rows[1], c.seventy_reason}}) {
+    SCOPED_TRACE(fields.at("Codigo"));
+    const auto found = fields.find("Motivo");
+    EXPECT_EQ(found != fields.end() ? found->second : std::string(), reason);
+    EXPECT_EQ(fields.contains("Calculado"), !reason.empty());
+  }
+}
+
+constexpr char kFamily[] = "Família abaixo do preço mínimo";
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, MinimumReasonTest,
+    ::testing::Values(
+        MinimumCase{"CashPrice",
+                    {9.5, 13, 13, 13, 13, 13},
+                    20,
+                    "Preço 1 9,50 abaixo do mínimo 10,00",
+                    kFamily},
+        MinimumCase{"Price4",
+                    {15, 13, 13, 11.99, 13, 13},
+                    20,
+                    "Preço 4 11,99 abaixo do mínimo 2 12,00",
+                    kFamily},
+        MinimumCase{"TheFirstOfTwo",
+                    {15, 13, 11, 13, 13, 5},
+                    20,
+                    "Preço 3 11,00 abaixo do mínimo 2 12,00",
+                    kFamily},
+        MinimumCase{"CashPriceBelowTheSecondOnly", {11, 13, 13, 13, 13, 13}, 20, "", ""},
+        MinimumCase{"NoPriceIsNoBreak", {15, 0, 0, 0, 0, 0}, 20, "", ""},
+        // A later member holds back itself, not the rows before it.
+        MinimumCase{
+            "TheVersion", {15, 13, 13, 13, 13, 13}, 9, "", "Preço 1 9,00 abaixo do mínimo 10,00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PreviewButtonCase {
+  const char* name;
+  const char* layout;
+  const char* lines;
+  bool can_preview;
+};
+
+void PrintTo(const PreviewButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class ImportedPreviewButtonTest : public SpreadsheetImportTest,
+                                  public ::testing::WithParamInterface<PreviewButtonCase> {};
+
+// "Simular" is for a list with prices that is to be calculated.
+TEST_P(ImportedPreviewButtonTest, SimularFollowsThePricesAndNotCalculating) {
+  const PreviewButtonCase& c = GetParam();
+  WriteLayout(std::string("[LINHA]\nCabecalho=1\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n") +
+              c.layout);
+  const auto sheet =
+      WriteSheet("lista.xlsx", {{T("Código")}, {1000002.0, T("MIRAVE"), 150.0, T("S")}});
+  const std::string out =
+      Import(sheet, {}, std::string(c.lines) + "state btCalcular\nstate btSimular\n");
+  EXPECT_THAT(out, HasSubstr("btCalcular: enabled"));
+  EXPECT_THAT(out,
+              HasSubstr(std::string("btSimular: ") + (c.can_preview ? "enabled" : "disabled")));
+}
+
+constexpr char kPrices[] = "[NORMAL]\nPreco1=C\nRegraPrecoCalculo=1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ImportedPreviewButtonTest,
+    ::testing::Values(PreviewButtonCase{"Prices", kPrices, "", true},
+                      PreviewButtonCase{"PricesNotCalculated", kPrices, "click eNaoCalcular\n",
+                                        false},
+                      PreviewButtonCase{"PricesCalculatedAgain", kPrices,
+                                        "click eNaoCalcular\nclick eNaoCalcular\n", true},
+                      PreviewButtonCase{"NoPrices", "[COMPRAS]\nOBS=D\n", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SpreadsheetImportTest, ACellThatDoesNotConvertStopsTheImportKeepingTheRowsBefore) {
   WriteLayout(
       "[LINHA]\nCabecalho=1\n[ABA]\nAba=1\n[COLUNA]\nCodigo=A\nEmpresa=B\n"

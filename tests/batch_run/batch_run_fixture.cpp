@@ -75,13 +75,14 @@ void BatchRunTest::QueueList(const std::vector<ListRow>& rows, const Options& op
     window::Shared().LastImportFile = options.import_file;
     c.eNaoCalcular.SetEnabled(true);
     c.btCalcular.SetEnabled(true);
+    c.btSimular.SetEnabled(options.has_prices);
     for (const auto& [box, wanted] : {std::pair{&c.eNaoCalcular, options.not_calculate},
                                       std::pair{&c.eSalvarPrecos, options.save_previous},
                                       std::pair{&c.eLucroNegativo, options.negative_profit},
                                       std::pair{&c.eMaiorValor, options.larger_value}}) {
       if (box->Checked() != wanted) forms::UserClick(*box);
     }
-    forms::UserClick(c.btCalcular);
+    forms::UserClick(options.preview ? c.btSimular : c.btCalcular);
   });
 }
 

@@ -29,6 +29,8 @@ struct Options {
   bool negative_profit = true;
   bool larger_value = false;
   std::string import_file;
+  // "Simular" instead of "Executar".
+  bool preview = false;
 };
 
 // The prices SeedNormal gives a product.
@@ -95,7 +97,8 @@ class BatchRunTest : public testsupport::ChainTest {
   double Field(const std::string& name);
   std::string FieldText(const std::string& name);
 
- private:
+  // The batch window's part of RunList: the list filled, the options set and the button
+  // pressed.
   void QueueList(const std::vector<ListRow>& rows, const Options& options);
 };
 

@@ -110,6 +110,48 @@ TEST_F(BatchWindowTest, DeleteAndClearFollowTheRunButton) {
   EXPECT_EQ(StoredList()->RowCount(), 0);
 }
 
+// The lines that type one code of the store into the list.
+constexpr char kOneCode[] = "click Button8\ntype eCodigo 1000123\nkey Enter\n";
+
+struct PreviewButtonCase {
+  const char* name;
+  std::string lines;
+  bool can_run;
+  bool can_preview;
+};
+
+void PrintTo(const PreviewButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class PreviewButtonTest : public BatchWindowTest,
+                          public ::testing::WithParamInterface<PreviewButtonCase> {};
+
+// Typed codes carry prices and are calculated: "Simular" follows "Executar".
+TEST_P(PreviewButtonTest, SimularIsEnabledWithExecutarForAListToCalculate) {
+  const PreviewButtonCase& c = GetParam();
+  const std::string out = InBatchWindow(c.lines + "state btCalcular\nstate btSimular\n");
+  EXPECT_THAT(out, HasSubstr(std::string("btCalcular: ") + (c.can_run ? "enabled" : "disabled")));
+  EXPECT_THAT(out,
+              HasSubstr(std::string("btSimular: ") + (c.can_preview ? "enabled" : "disabled")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PreviewButtonTest,
+    ::testing::Values(
+        PreviewButtonCase{"NoRows", "", false, false},
+        PreviewButtonCase{"AnUnknownCode", "click Button8\ntype eCodigo 1999999\nkey Enter\n",
+                          false, false},
+        PreviewButtonCase{"OneTypedCode", kOneCode, true, true},
+        PreviewButtonCase{"TypedCodesLeftWithEscape",
+                          kOneCode + std::string("type eCodigo 5000123\nkey Enter\nkey Escape\n"),
+                          true, true},
+        PreviewButtonCase{"TheOnlyRowDeleted", kOneCode + std::string("click Button6\n"), false,
+                          false},
+        PreviewButtonCase{"TheListCleared", kOneCode + std::string("answer Yes\nclick Button2\n"),
+                          false, false},
+        PreviewButtonCase{"AnIncreaseApplied", kOneCode + std::string("click Button1111\n"), false,
+                          false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BatchWindowTest, IncreaseRecomputesTheNewPrice2OfEveryRow) {
   const auto path = WriteList("list.xml", {{{"Codigo", 1000123.0},
                                             {"Preco2", 20.0},
