@@ -434,8 +434,7 @@ bool Preview(window::TFormPrincipal& window, const forms::Table& list, const Cho
   b.btSimular.SetEnabled(false);
   shared.BatchRunRequested = false;
   window.UserInterface().ShowModal(view);
-  // "Simular" again, should the clerk enable it there by typing a code, is no "Executar".
-  return shared.BatchRunRequested && !view.PreviewRequested;
+  return shared.BatchRunRequested;
 }
 
 }  // namespace

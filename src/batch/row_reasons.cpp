@@ -24,7 +24,20 @@ std::string Fit(std::string_view text) {
     }
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  return forms::Utf8Truncate(line, kWidth);
+  // A message from outside (the server, the system) may not be UTF-8, which the list file
+  // needs: its other bytes stand as "?".
+  if (!forms::IsUtf8(line)) {
+    for (char& c : line) {
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+  }
+  if (forms::Utf8Length(line) <= kWidth) return line;
+  // Cut before the last word that does not fit, and say that there was more.
+  std::string cut = forms::Utf8Truncate(line, kWidth - 1);
+  if (const std::size_t blank = cut.rfind(' '); blank != std::string::npos && blank > kWidth / 2) {
+    cut.resize(blank);
+  }
+  return cut + "…";
 }
 
 std::string BelowMinimum(int price_number, double price, double minimum) {

@@ -200,8 +200,7 @@ TEST_F(BatchRunTest, AnErrorStopsTheRunAtItsRowAndTheOutcomesSoFarAreStoredAndSh
   EXPECT_EQ(Outcomes(), (std::vector<std::string>{"SIM", "NÃO", ""}));
   const std::shared_ptr<forms::Table> list = StoredList();
   // The row that stopped the run names the error, on one line and within the field.
-  EXPECT_EQ(list->Text(1, "Motivo"),
-            "Erro: Dynamic SQL Error -SQL error code = -303 -conversion e");
+  EXPECT_EQ(list->Text(1, "Motivo"), "Erro: Dynamic SQL Error -SQL error code = -303 -conversion…");
   const std::string cost = list->Text(0, "CustoSaida");
   EXPECT_NE(cost, "");
   const std::string view = shown.substr(shown.find('\n', at) + 1);
