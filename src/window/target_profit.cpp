@@ -65,11 +65,14 @@ void SeekTargetProfit(TFormPrincipal& window) {
 }  // namespace
 
 void WireTargetProfit(TFormPrincipal& window) {
-  window.Sections().target_profit.eLucroDesejado.OnKeyDown = [&window](forms::KeyEvent& event) {
+  TargetProfitSection& target = window.Sections().target_profit;
+  target.eLucroDesejado.OnKeyDown = [&window](forms::KeyEvent& event) {
     if (event.key != forms::Key::Enter) return;
     event.handled = true;
     SeekTargetProfit(window);
   };
+  // The line tells what the found price gives; another profit makes it stale.
+  window.Sections().results.eLucro.OnChange = [&target] { target.lblLucroObtido.SetCaption(""); };
 }
 
 }  // namespace window

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,22 @@ TEST_F(TargetProfitTest, EnterEntersThePriceOfTheTarget) {
   const std::string typed = Run("type VlCalculado1 " + forms::FormatFixed(found.price, 2, false) +
                                 "\nfocus eNF\n" + kPrices + "print lblLucroObtido\n");
   EXPECT_EQ(typed, searched);
+  // Another profit is no longer the one obtained.
+  EXPECT_EQ(Run("type VlCalculado1 500\nfocus eNF\nprint lblLucroObtido\n"), "lblLucroObtido = \n");
+}
+
+// The headless driver's program reaches the field as a clerk's script does.
+TEST_F(TargetProfitTest, TheDriverProgramTypesTheTarget) {
+  Configure({"RODAFINA"});
+  const std::string script = (Folder() / "lucro.txt").string();
+  std::ofstream(script) << Fill(
+      "callproc Cálculos {host} CAIXA x\nselect eLojas RODAFINA\n"
+      "type eCodigo 1000123\nkey Enter\n"
+      "type eNF 100\ntype ePedido 100\ntype eIPI_Entrada 10\nfocus eFrete\n"
+      "type eLucroDesejado 25\nkey Enter\nprint VlCalculado1 VlCalculado2 eLucro lblLucroObtido\n");
+  EXPECT_EQ(RunDriver(script),
+            "VlCalculado1 = 238,50\nVlCalculado2 = 246,00\neLucro = 25,11\n"
+            "lblLucroObtido = Lucro obtido: 25,11%\nexit 0\n");
 }
 
 struct RefusedCase {
