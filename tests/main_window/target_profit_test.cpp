@@ -125,6 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
                         "desejado não pode ser calculado."}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
+// A protected promotion locks the cash price against the clerk, and so against the search.
+TEST_F(TargetProfitTest, AProtectedPromotionKeepsItsPrice) {
+  Grant("PERMISSAO_CALCULO_PROMOCOES", "NUMEROS: (15;20), USUARIOS: OP9", 2);
+  SeedProduct("RODAFINA",
+              {{"Codigo", 1000200}, {"Codigo_Referencia", 1000200}, {"Mirave1", 100.0}});
+  Seed("RODAFINA", "N_Promocao", {{"produto", 1000200}, {"flag2", 15}});
+  Start("RODAFINA");
+  ASSERT_EQ(Load("1000200"), "");
+  ASSERT_EQ(Run("type ePedido 60\nfocus eFrete\ntype eLucroDesejado 25\n"), "");
+  EXPECT_EQ(Run("key Enter\nprint VlCalculado1\n"),
+            "message [] Warning OK: O preço à vista deste produto não pode ser alterado. -> OK\n"
+            "VlCalculado1 = 100,00\n");
+}
+
 // The field takes a target only while a product is loaded for a user who may calculate, and
 // starts empty with every product.
 TEST_F(TargetProfitTest, FollowsTheProductAndTheRight) {
