@@ -24,18 +24,19 @@ MainControls::MainControls(forms::Form& form)
       status(binder),
       promo(binder),
       footer(binder),
-      out_of_state(binder) {}
+      out_of_state(binder),
+      target_profit(binder) {}
 
 // The order is the tab order of the window's top level: the header and the sheet first. The
-// promotional panel comes last because its copies in the general footer sit in the footer's
-// blocks.
+// promotional panel comes after the footer because its copies in the general footer sit in the
+// footer's blocks; the wanted profit, last, keeps the keyboard's way through the sheet.
 std::vector<std::span<const forms::ControlEntry>> MainControlTables() {
   return {HeaderSection::Table(),          engine::PurchaseSection::Table(),
           engine::SaleTaxSection::Table(), engine::ResultSection::Table(),
           engine::PriceSection::Table(),   OutOfStateSection::Table(),
           OptionsSection::Table(),         ButtonSection::Table(),
           StatusSection::Table(),          FooterSection::Table(),
-          PromotionalSection::Table()};
+          PromotionalSection::Table(),     TargetProfitSection::Table()};
 }
 
 }  // namespace window

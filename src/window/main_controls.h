@@ -281,6 +281,16 @@ struct PromotionalSection {
   std::array<PromotionalMirror, kBlockCount> mirrors;
 };
 
+// The profit the clerk wants, from which the cash price is found, and the profit the price
+// finally gives.
+struct TargetProfitSection {
+  explicit TargetProfitSection(forms::SectionBinder& b);
+  static std::span<const forms::ControlEntry> Table();
+
+  forms::NumericEdit& eLucroDesejado;
+  forms::Label& lblLucroObtido;
+};
+
 // Every control of the main window, created on `form` from the tables, with typed access.
 struct MainControls {
   explicit MainControls(forms::Form& form);
@@ -297,6 +307,7 @@ struct MainControls {
   PromotionalSection promo;
   FooterSection footer;
   OutOfStateSection out_of_state;
+  TargetProfitSection target_profit;
 };
 
 // The tables in creation order (containers before their children), for views and tests.

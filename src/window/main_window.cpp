@@ -12,6 +12,7 @@
 #include "window/library_state.h"
 #include "window/rights.h"
 #include "window/sheet_events.h"
+#include "window/target_profit.h"
 
 namespace window {
 namespace {
@@ -68,6 +69,7 @@ TFormPrincipal::TFormPrincipal(forms::Ui& ui, const std::function<void(TFormPrin
   WireOptions();
   WireStoreBox();
   WireSheetEvents(*this);
+  WireTargetProfit(*this);
   // Last, so that a subsystem's handlers stand beside the window's own.
   if (attach) attach(*this);
 
@@ -159,6 +161,7 @@ void TFormPrincipal::ClearProductHeader() {
 void TFormPrincipal::ProductLoadStarted() {
   ProductLoaded = false;
   ClearProductHeader();
+  sections_.target_profit.eLucroDesejado.SetEnabled(false);
   ButtonSection& buttons = sections_.buttons;
   for (forms::Control* button : {&buttons.Button7, &buttons.btCalcular, &buttons.btFlags}) {
     button->SetEnabled(true);
@@ -173,6 +176,7 @@ void TFormPrincipal::ProductFound() {
   buttons.btGravar.SetEnabled(can_save);
   buttons.btRepetir.SetEnabled(can_save);
   buttons.Button5.SetEnabled(can_calculate);
+  sections_.target_profit.eLucroDesejado.SetEnabled(can_calculate);
 }
 
 void TFormPrincipal::OnKey(forms::KeyEvent& event) {
@@ -223,6 +227,7 @@ void TFormPrincipal::WireButtons() {
                                    &buttons.btCalcular, &buttons.btFlags}) {
       button->SetEnabled(false);
     }
+    sections_.target_profit.eLucroDesejado.SetEnabled(false);
     if (hooks.EnterCodeField) hooks.EnterCodeField();
   };
 }

@@ -76,6 +76,8 @@ void ClearSheet(window::TFormPrincipal& window) {
   for (forms::NumericEdit* rate : {&t.eICMS_Saida, &t.ePIS_Saida, &t.eCofins_Saida}) {
     rate->Unlock();
   }
+  c.target_profit.eLucroDesejado.SetValue(0);
+  c.target_profit.lblLucroObtido.SetCaption("");
 }
 
 void EnterCodeField(window::TFormPrincipal& window) {
