@@ -26,13 +26,14 @@ forms::Column Money(std::string name, std::string title) {
           .title = std::move(title)};
 }
 
-forms::Column Text(std::string name, std::string title) {
-  return {.name = std::move(name), .title = std::move(title)};
+// A size above 12 gets the text room on the screen; no store key or database message is cut.
+forms::Column Text(std::string name, std::string title, int size = 0) {
+  return {.name = std::move(name), .size = size, .title = std::move(title)};
 }
 
 std::shared_ptr<forms::Table> ChainTable() {
   auto table = std::make_shared<forms::Table>();
-  table->AddColumn(Text(std::string(kStore), "Loja"));
+  table->AddColumn(Text(std::string(kStore), "Loja", 16));
   for (int i = 1; i <= 6; ++i) {
     table->AddColumn(Money("Preco" + std::to_string(i), "Preço " + std::to_string(i)));
   }
@@ -48,10 +49,11 @@ std::shared_ptr<forms::Table> ChainTable() {
   for (const std::string_view promotion : kPromotionTables) {
     table->AddColumn(Text("T" + std::string(promotion), std::string(promotion)));
   }
-  table->AddColumn(Text(std::string(kError), "Erro"));
+  table->AddColumn(Text(std::string(kError), "Erro", 4000));
   for (const db::StoreEntry& store : db::StoreDirectory) {
     table->AppendRow({std::string(store.key)});
   }
+  table->SetCurrentRow(0);
   return table;
 }
 
