@@ -7,7 +7,7 @@ namespace {
 
 constexpr int Id(Verb verb) { return static_cast<int>(verb); }
 
-constexpr std::array<forms::ScriptVerb, 15> kGrammar = {{
+constexpr std::array<forms::ScriptVerb, 16> kGrammar = {{
     {Id(Verb::CallProc), "callproc", "callproc CAPTION DBPATH USER PASSWORD", 4, 4},
     {Id(Verb::Activate), "activate", "activate", 0, 0},
     {Id(Verb::Close), "close", "close", 0, 0},
@@ -23,6 +23,7 @@ constexpr std::array<forms::ScriptVerb, 15> kGrammar = {{
     {Id(Verb::Rows), "rows", "rows GRID", 1, 1},
     {Id(Verb::Row), "row", "row GRID K", 2, 2},
     {Id(Verb::Cell), "cell", "cell GRID K COLUMN TEXT", 4, 4},
+    {Id(Verb::DblClick), "dblclick", "dblclick GRID K", 2, 2},
 }};
 
 }  // namespace

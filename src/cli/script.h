@@ -28,6 +28,7 @@ enum class Verb {
   Rows,
   Row,
   Cell,
+  DblClick,
 };
 
 // The name of the verb as scripts write it ("callproc", "type", ...).

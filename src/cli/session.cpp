@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "forms/bar_chart.h"
 #include "forms/buttons.h"
 #include "forms/combo_box.h"
 #include "forms/dates.h"
@@ -18,6 +19,7 @@
 #include "forms/grid.h"
 #include "forms/keys.h"
 #include "forms/menu.h"
+#include "forms/numbers.h"
 #include "forms/script_output.h"
 #include "forms/simple_controls.h"
 #include "forms/ui.h"
@@ -44,6 +46,23 @@ bool SameName(std::string_view a, std::string_view b) {
   });
 }
 
+// "TITLE: CATEGORY=VALUE/RRGGBB | ..." for each series, the series apart by "; ".
+std::string ChartText(const forms::BarChart& chart) {
+  std::string text;
+  for (const forms::BarSeries& series : chart.Series()) {
+    if (!text.empty()) text += "; ";
+    text += series.title + ":";
+    for (std::size_t i = 0; i < series.values.size(); ++i) {
+      char color[8];
+      std::snprintf(color, sizeof color, "%06X",
+                    static_cast<unsigned>(series.colors[i] & 0xFFFFFF));
+      text += (i == 0 ? " " : " | ") + chart.Categories()[i] + "=" +
+              forms::FormatFixed(series.values[i], 2, false) + "/" + color;
+    }
+  }
+  return text;
+}
+
 std::string PrintedText(const forms::Control& control) {
   if (const auto* edit = dynamic_cast<const forms::Edit*>(&control)) return edit->Text();
   if (const auto* combo = dynamic_cast<const forms::ComboBox*>(&control)) return combo->Text();
@@ -62,6 +81,7 @@ std::string PrintedText(const forms::Control& control) {
   if (const auto* menu = dynamic_cast<const forms::PopupMenu*>(&control)) {
     return menu->IsOpen() ? "open" : "closed";
   }
+  if (const auto* chart = dynamic_cast<const forms::BarChart*>(&control)) return ChartText(*chart);
   if (const auto* grid = dynamic_cast<const forms::Grid*>(&control)) {
     return "rows=" + std::to_string(grid->ShownRows().size()) +
            " current=" + std::to_string(grid->CurrentRow());
@@ -251,6 +271,11 @@ void Session::Dispatch(const Command& command) {
     case Verb::Row: {
       forms::Grid& grid = GridTarget(args[0]);
       forms::UserSelectRow(grid, ShownRow(grid, args[1]));
+      return;
+    }
+    case Verb::DblClick: {
+      forms::Grid& grid = GridTarget(args[0]);
+      forms::UserDoubleClickRow(grid, ShownRow(grid, args[1]));
       return;
     }
     case Verb::Cell: {

@@ -38,6 +38,9 @@ const char* WidgetClassOf(ControlKind kind) {
       return "QProgressBar";
     case ControlKind::Grid:
       return "QTableView";
+    case ControlKind::BarChart:
+      // The view draws into the frame.
+      return "QFrame";
     case ControlKind::PopupMenu:
     case ControlKind::MenuItem:
       break;

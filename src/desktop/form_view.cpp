@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <functional>
 
+#include "desktop/bar_chart_view.h"
 #include "desktop/binding_check.h"
 #include "desktop/grid_model.h"
 #include "desktop/keys.h"
@@ -214,6 +216,15 @@ void FormView::BindSignals(Binding& binding) {
               }
             });
     grid_models_.push_back(std::move(model));
+    connect(table, &QAbstractItemView::doubleClicked, this,
+            [this, &grid, adapter](const QModelIndex& index) {
+              const int row = adapter->TableRow(index.row());
+              if (pushing_ == 0 && row >= 0)
+                Dispatch([&] { forms::UserDoubleClickRow(grid, row); });
+            });
+  } else if (auto* chart = dynamic_cast<forms::BarChart*>(&control)) {
+    // The canvas belongs to the frame, which Qt deletes with the form's widgets.
+    if (auto* frame = qobject_cast<QFrame*>(binding.widget)) new BarChartCanvas(*chart, *frame);
   }
 }
 
@@ -297,6 +308,9 @@ void FormView::Push(Binding& binding, forms::Property property) {
                                                    QAbstractItemView::EditKeyPressed |
                                                    QAbstractItemView::AnyKeyPressed);
     }
+  }
+  if (property == forms::Property::Series) {
+    for (QWidget* canvas : binding.widget->findChildren<QWidget*>()) canvas->update();
   }
   PushProperty(*binding.control, *binding.widget, binding.caption, binding.palette, property);
   --pushing_;

@@ -12,6 +12,7 @@
 #include "ui_TFormPrincipal.h"
 #include "ui_TFrmLog.h"
 #include "ui_TFrmLote.h"
+#include "ui_TFrmRede.h"
 
 namespace desktop {
 namespace {
@@ -33,6 +34,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
       {"TFormConfig", Build<QDialog, Ui::TFormConfig>},
       {"TFrmLog", Build<QDialog, Ui::TFrmLog>},
       {"TFrmLote", Build<QDialog, Ui::TFrmLote>},
+      {"TFrmRede", Build<QDialog, Ui::TFrmRede>},
   };
   return builders;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/pipeline_steps.h"
+#include "engine/profit_color.h"
 #include "forms/control.h"
 #include "forms/numbers.h"
 
@@ -139,7 +140,7 @@ void ComputeProfit(CalculationSheet& sheet) {
       ToDouble(100 - Divide(Read(sheet.results.eCusto) * 100, Read(sheet.prices.VlCalculado1)));
   Write(eLucro, forms::RoundHalfEven(margin, 2));
   const double shown = eLucro.GetValue();
-  eLucro.SetFontColor(shown < 0 ? forms::kRed : shown > 0 ? forms::kBlue : forms::kBlack);
+  eLucro.SetFontColor(ProfitColor(shown));
 }
 
 }  // namespace engine::steps

@@ -38,6 +38,8 @@ std::string_view KindName(ControlKind kind) {
       return "MenuItem";
     case ControlKind::Grid:
       return "Grid";
+    case ControlKind::BarChart:
+      return "BarChart";
   }
   return "Control";
 }
@@ -53,6 +55,7 @@ bool TabStopByDefault(ControlKind kind) {
     case ControlKind::ProgressBar:
     case ControlKind::PopupMenu:
     case ControlKind::MenuItem:
+    case ControlKind::BarChart:
       return false;
     default:
       return true;

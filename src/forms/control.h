@@ -39,6 +39,7 @@ enum class ControlKind {
   PopupMenu,
   MenuItem,
   Grid,
+  BarChart,
 };
 
 std::string_view KindName(ControlKind kind);
@@ -72,6 +73,8 @@ enum class Property {
   Columns,
   Rows,
   CurrentRow,
+  // A bar chart's categories and series.
+  Series,
   Focus,
   ModalResult,
 };

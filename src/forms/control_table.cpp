@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "forms/bar_chart.h"
 #include "forms/buttons.h"
 #include "forms/combo_box.h"
 #include "forms/errors.h"
@@ -44,6 +45,8 @@ Control& Create(Form& form, const ControlEntry& entry) {
       return form.Get<PopupMenu>(entry.parent).AddItem(std::move(name), std::string(entry.caption));
     case ControlKind::Grid:
       return form.Add<Grid>(std::move(name));
+    case ControlKind::BarChart:
+      return form.Add<BarChart>(std::move(name));
   }
   throw FormError("Control '" + name + "' has no kind");
 }

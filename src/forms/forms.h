@@ -1,6 +1,7 @@
 #pragma once
 
 // The whole toolkit model, for window code.
+#include "forms/bar_chart.h"
 #include "forms/buttons.h"
 #include "forms/combo_box.h"
 #include "forms/control.h"

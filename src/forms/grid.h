@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class Grid : public Control {
   void SetReadOnly(bool read_only);
   // Whether the user may type into the column.
   bool CanEdit(int column) const;
+
+  // A double click on a row, once the row is current.
+  std::function<void()> OnDblClick;
 
  private:
   friend struct InputDispatch;

@@ -90,6 +90,12 @@ struct InputDispatch {
     if (FocusByClick(grid)) grid.SelectRowByUser(row);
   }
 
+  static void DoubleClickRow(Grid& grid, int row) {
+    if (!FocusByClick(grid)) return;
+    grid.SelectRowByUser(row);
+    if (grid.OnDblClick) grid.OnDblClick();
+  }
+
   static void EditCell(Grid& grid, int row, int column, std::string_view text) {
     if (FocusByClick(grid)) grid.EditCellByUser(row, column, text);
   }
@@ -184,6 +190,13 @@ void UserSelectRow(Grid& grid, int row) {
     throw FormError("Grid '" + grid.Name() + "' shows no row " + std::to_string(row));
   }
   grid.OwnerForm().RunUserAction([&] { InputDispatch::SelectRow(grid, row); });
+}
+
+void UserDoubleClickRow(Grid& grid, int row) {
+  if (!grid.GetTable() || !grid.GetTable()->IsShown(row)) {
+    throw FormError("Grid '" + grid.Name() + "' shows no row " + std::to_string(row));
+  }
+  grid.OwnerForm().RunUserAction([&] { InputDispatch::DoubleClickRow(grid, row); });
 }
 
 void UserEditCell(Grid& grid, int row, std::string_view column, std::string_view text) {

@@ -53,6 +53,9 @@ void UserPickDate(DatePicker& picker, std::chrono::year_month_day date);
 // Focuses the grid and makes the row current (OnClick). A row that does not exist or is not
 // shown throws FormError before anything happens.
 void UserSelectRow(Grid& grid, int row);
+// Makes the row current as a click does, then runs the grid's OnDblClick. A row that does not
+// exist or is not shown throws FormError before anything happens.
+void UserDoubleClickRow(Grid& grid, int row);
 // Selects the row and types the text into the cell of the column named (OnChange); nothing is
 // stored in a read-only grid or column.
 void UserEditCell(Grid& grid, int row, std::string_view column, std::string_view text);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "batch/batch_run.h"
+#include "chain/chain.h"
 #include "db/installation.h"
 #include "forms/errors.h"
 #include "publishing/publishing.h"
@@ -24,6 +25,7 @@ void AttachSubsystems(window::TFormPrincipal& window) {
   publishing::AttachPublishing(window);
   tables::AttachPromotionalTables(window);
   batch::AttachBatch(window);
+  chain::AttachChainView(window);
 }
 
 void Prepare(window::TFormPrincipal& window, const CallArguments& arguments,

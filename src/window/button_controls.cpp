@@ -6,7 +6,7 @@ namespace {
 using enum forms::ControlKind;
 
 // Until a product is loaded there is nothing to repeat, calculate or flag; "Calcular" shows
-// only while the calculated option is off.
+// only while the calculated option is off; the chain view needs a product.
 constexpr forms::ControlEntry kButtonTable[] = {
     {.name = "btGravar",
      .kind = Button,
@@ -25,6 +25,11 @@ constexpr forms::ControlEntry kButtonTable[] = {
      .enabled = false},
     {.name = "btFlags", .kind = Button, .caption = "Flags", .hint = "Flags", .enabled = false},
     {.name = "Button7", .kind = Button, .caption = "Rodapé Geral"},
+    {.name = "btRede",
+     .kind = Button,
+     .caption = "Rede (F7)",
+     .hint = "Produto nas lojas da rede",
+     .enabled = false},
 };
 
 }  // namespace
@@ -37,6 +42,7 @@ ButtonSection::ButtonSection(forms::SectionBinder& b)
       Button5(b.Bind<forms::Button>("Button5")),
       btCalcular(b.Bind<forms::Button>("btCalcular")),
       btFlags(b.Bind<forms::Button>("btFlags")),
-      Button7(b.Bind<forms::Button>("Button7")) {}
+      Button7(b.Bind<forms::Button>("Button7")),
+      btRede(b.Bind<forms::Button>("btRede")) {}
 
 }  // namespace window

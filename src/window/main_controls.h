@@ -65,6 +65,7 @@ struct ButtonSection {
   forms::Button& btCalcular;
   forms::Button& btFlags;
   forms::Button& Button7;
+  forms::Button& btRede;
 };
 
 // The status line, the batch progress, and the history controls that are never shown.

@@ -177,6 +177,7 @@ void TFormPrincipal::ProductFound() {
   buttons.btRepetir.SetEnabled(can_save);
   buttons.Button5.SetEnabled(can_calculate);
   sections_.target_profit.eLucroDesejado.SetEnabled(can_calculate);
+  buttons.btRede.SetEnabled(true);
 }
 
 void TFormPrincipal::OnKey(forms::KeyEvent& event) {
@@ -196,6 +197,10 @@ void TFormPrincipal::OnKey(forms::KeyEvent& event) {
       }
       break;
     }
+    case forms::Key::F7:
+      // As the button: only for a loaded product, not while the next code is being typed.
+      if (sections_.buttons.btRede.AcceptsInput()) sections_.buttons.btRede.Click();
+      break;
     default:
       // F6 would repeat a calculation; there is no such action.
       break;
@@ -214,6 +219,9 @@ void TFormPrincipal::WireButtons() {
     TFrmLog log;
     ui_.ShowModal(log);
   };
+  sections_.buttons.btRede.OnClick = [this] {
+    if (ProductLoaded && hooks.ShowChainView) hooks.ShowChainView();
+  };
   HeaderSection& header = sections_.header;
   // Enter on "Rodapé Geral" goes on to the date, as through the header's fields.
   sections_.buttons.Button7.OnKeyDown = [this, &header](forms::KeyEvent& event) {
@@ -224,7 +232,7 @@ void TFormPrincipal::WireButtons() {
   header.eCodigo.OnEnter = [this] {
     ButtonSection& buttons = sections_.buttons;
     for (forms::Control* button : {&buttons.btGravar, &buttons.btRepetir, &buttons.Button7,
-                                   &buttons.btCalcular, &buttons.btFlags}) {
+                                   &buttons.btCalcular, &buttons.btFlags, &buttons.btRede}) {
       button->SetEnabled(false);
     }
     sections_.target_profit.eLucroDesejado.SetEnabled(false);

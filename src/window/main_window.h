@@ -32,6 +32,8 @@ struct MainWindowHooks {
   std::function<void()> SaveCalculation;
   // A click on "Preço Mínimo".
   std::function<void()> MinimumPriceClick;
+  // "Rede" or F7 with a product loaded: the product at every store of the chain.
+  std::function<void()> ShowChainView;
 };
 
 // The main window: owns its controls and its single connection, and wires the window-wide

@@ -170,6 +170,20 @@ TEST_F(TableTest, UsersSelectRowsAndEditCells) {
   EXPECT_EQ(table->Text(0, "Calculado"), "");
   EXPECT_THROW(UserEditCell(grid, 0, "Nada", "1"), FormError);
   EXPECT_THROW(UserSelectRow(grid, 5), FormError);
+
+  // A double click finds its row current, as the first click of it made it; a grid that cannot
+  // react hears nothing.
+  int double_clicked = -1;
+  grid.OnDblClick = [&double_clicked, &grid] { double_clicked = grid.CurrentRow(); };
+  UserDoubleClickRow(grid, 1);
+  EXPECT_EQ(double_clicked, 1);
+  EXPECT_EQ(clicks, 2);
+  double_clicked = -1;
+  grid.SetEnabled(false);
+  UserDoubleClickRow(grid, 0);
+  EXPECT_EQ(double_clicked, -1);
+  EXPECT_EQ(table->CurrentRow(), 1);
+  EXPECT_THROW(UserDoubleClickRow(grid, 5), FormError);
 }
 
 }  // namespace

@@ -171,8 +171,8 @@ TEST_F(MainControlsTest, TheWindowOpensWaitingForAProduct) {
     bool checked = false;
   };
   const Case cases[] = {
-      {.why = "nothing to repeat or flag before a product",
-       .names = {"btRepetir", "btFlags"},
+      {.why = "nothing to repeat, flag or see at the chain's stores before a product",
+       .names = {"btRepetir", "btFlags", "btRede"},
        .enabled = false},
       {.why = "\"Calcular\" only while the calculated option is off",
        .names = {"btCalcular"},
