@@ -34,31 +34,13 @@ using bench::Percentile;
 constexpr int kProducts = 100000;
 constexpr int kCodes = 100;
 
-// A copy of the generated store for each store, by key, made once and reused while the generated
-// store keeps its name; copies of another stamp are removed. A copy is made under a temporary name
-// and renamed once complete, so that a run that stops halfway leaves nothing to be reused.
-std::map<std::string, std::string, std::less<>> StoreCopies(const std::string& generated) {
-  const fs::path folder = bench::DataFolder() / ("chain-" + std::to_string(kProducts));
-  fs::create_directories(folder);
-  const fs::path file = fs::path(generated).filename();
-  std::map<std::string, std::string, std::less<>> copies;
-  for (const db::StoreEntry& store : db::StoreDirectory) {
-    const fs::path name = fs::path(store.ini_key).concat("-").concat(file.string());
-    copies.emplace(store.key, (folder / name).string());
-  }
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    bool kept = false;
-    for (const auto& [key, copy] : copies) kept = kept || entry.path() == copy;
-    if (!kept) fs::remove(entry.path());
-  }
-  for (const auto& [key, copy] : copies) {
-    if (fs::exists(copy)) continue;
-    const fs::path partial = fs::path(copy).concat(".partial");
-    fs::copy_file(generated, partial, fs::copy_options::overwrite_existing);
-    bench::FlushToDisk(partial.string());
-    fs::rename(partial, copy);
-  }
-  return copies;
+// A copy of the generated store for every store of the chain; the view only reads.
+std::map<std::string, std::string, std::less<>> StoreCopiesOfTheChain(
+    const std::string& generated) {
+  std::vector<std::string_view> keys;
+  for (const db::StoreEntry& store : db::StoreDirectory) keys.push_back(store.key);
+  return bench::StoreCopies(generated, bench::DataFolder() / ("chain-" + std::to_string(kProducts)),
+                            keys);
 }
 
 // Empty when every store's row shows its figures; else the first store's error.
@@ -76,7 +58,8 @@ std::string ViewFault(forms::Form& view, std::int64_t code) {
 void ChainView(benchmark::State& state) {
   const fs::path data = bench::DataFolder();
   const bench::BenchDatabases generated = bench::PrepareDatabases(data, kProducts, kUser);
-  const std::map<std::string, std::string, std::less<>> copies = StoreCopies(generated.store);
+  const std::map<std::string, std::string, std::less<>> copies =
+      StoreCopiesOfTheChain(generated.store);
   const std::string& home = copies.find(db::kHeadStore)->second;
   bench::UseHostFolder(data / ("chain-host-" + std::to_string(kProducts)), generated, copies);
   const std::vector<std::int64_t> codes = bench::DrawCodes(home, kCodes);

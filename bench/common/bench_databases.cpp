@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "db/store_directory.h"
+
 namespace bench {
 namespace {
 
@@ -116,6 +118,31 @@ void FlushToDisk(const std::string& path) {
   const bool flushed = file >= 0 && ::fsync(file) == 0;
   if (file >= 0) ::close(file);
   if (!flushed) throw std::runtime_error("cannot flush " + path);
+}
+
+std::map<std::string, std::string, std::less<>> StoreCopies(
+    const std::string& generated, const std::filesystem::path& folder,
+    const std::vector<std::string_view>& keys) {
+  fs::create_directories(folder);
+  const fs::path file = fs::path(generated).filename();
+  std::map<std::string, std::string, std::less<>> copies;
+  for (const std::string_view key : keys) {
+    const fs::path name = fs::path(db::FindStore(key)->ini_key).concat("-").concat(file.string());
+    copies.emplace(key, (folder / name).string());
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    bool kept = false;
+    for (const auto& [key, copy] : copies) kept = kept || entry.path() == copy;
+    if (!kept) fs::remove(entry.path());
+  }
+  for (const auto& [key, copy] : copies) {
+    if (fs::exists(copy)) continue;
+    const fs::path partial = fs::path(copy).concat(".partial");
+    fs::copy_file(generated, partial, fs::copy_options::overwrite_existing);
+    FlushToDisk(partial.string());
+    fs::rename(partial, copy);
+  }
+  return copies;
 }
 
 }  // namespace bench

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -20,6 +24,15 @@ std::filesystem::path DataFolder();
 // files (and removes the old ones) while a run on the same sources reuses them.
 BenchDatabases PrepareDatabases(const std::filesystem::path& folder, int products,
                                 const std::string& user);
+
+// A copy of the generated store `generated` in `folder` for each store of `keys`, by key, named by
+// its key in "dbconfig.ini" (plain ASCII, as a connection string has to be). For work that only
+// reads, the copies are made once and reused while the generated store keeps its name (its stamp
+// of the sources); the folder's other files are removed. A copy is made under a temporary name
+// and renamed once complete, so that a run that stops halfway leaves nothing to be reused.
+std::map<std::string, std::string, std::less<>> StoreCopies(
+    const std::string& generated, const std::filesystem::path& folder,
+    const std::vector<std::string_view>& keys);
 
 // Writes what the page cache holds of the file to the disk, so that a copy made before a
 // measure costs the measure nothing; std::runtime_error when it cannot.

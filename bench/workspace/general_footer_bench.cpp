@@ -40,35 +40,6 @@ constexpr std::array<std::string_view, 10> kFooterStores = {
     "MIRAVE",  "BELUÇIMA", "TALVORDE",   "RODAGIRO", "ZIVIZIDA",
     "VERENDA", "DUNEL",    "GB-SERTOVA", "GB-LUMEN", "GBP-1"};
 
-// A copy of the generated store for each store of the general footer, by key. The footer only
-// reads, so the copies are made once and reused while the generated store keeps its name (its
-// stamp of the sources); copies of another stamp are removed. A copy is made under a temporary
-// name and renamed once complete, so that a run that stops halfway leaves nothing to be reused.
-std::map<std::string, std::string, std::less<>> StoreCopies(const std::string& generated) {
-  const fs::path folder = bench::DataFolder() / ("general-footer-" + std::to_string(kProducts));
-  fs::create_directories(folder);
-  const fs::path file = fs::path(generated).filename();
-  std::map<std::string, std::string, std::less<>> copies;
-  // Named by their keys in "dbconfig.ini", which are plain ASCII as a connection string has to be.
-  for (std::string_view key : kFooterStores) {
-    const fs::path name = fs::path(db::FindStore(key)->ini_key).concat("-").concat(file.string());
-    copies.emplace(key, (folder / name).string());
-  }
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    bool kept = false;
-    for (const auto& [key, copy] : copies) kept = kept || entry.path() == copy;
-    if (!kept) fs::remove(entry.path());
-  }
-  for (const auto& [key, copy] : copies) {
-    if (fs::exists(copy)) continue;
-    const fs::path partial = fs::path(copy).concat(".partial");
-    fs::copy_file(generated, partial, fs::copy_options::overwrite_existing);
-    bench::FlushToDisk(partial.string());
-    fs::rename(partial, copy);
-  }
-  return copies;
-}
-
 // Empty when the general footer ended as it does when every store's footer was read: its panel
 // shown and no box; else what went wrong.
 std::string FooterFault(const window::TFormPrincipal& window, const forms::HeadlessUi& ui,
@@ -86,7 +57,9 @@ std::string FooterFault(const window::TFormPrincipal& window, const forms::Headl
 void GeneralFooter(benchmark::State& state) {
   const fs::path data = bench::DataFolder();
   const bench::BenchDatabases generated = bench::PrepareDatabases(data, kProducts, kUser);
-  const std::map<std::string, std::string, std::less<>> copies = StoreCopies(generated.store);
+  const std::map<std::string, std::string, std::less<>> copies = bench::StoreCopies(
+      generated.store, bench::DataFolder() / ("general-footer-" + std::to_string(kProducts)),
+      {kFooterStores.begin(), kFooterStores.end()});
   const std::string& home = copies.find(kFooterStores.front())->second;
   bench::UseHostFolder(data / ("general-footer-host-" + std::to_string(kProducts)), generated,
                        copies);
