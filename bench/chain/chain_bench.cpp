@@ -123,18 +123,10 @@ void ChainView(benchmark::State& state) {
       state.SkipWithError(fault.c_str());
       break;
     }
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
-    const Clock::time_point new_way_start = Clock::now();
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
-    const Clock::duration new_way_time = Clock::now() - new_way_start;
-
-    old_way.SetPath(recorded.Paths().front());
-    old_way.Open();
-    recorded.ReplayOldWay(old_way);
-    const Clock::time_point old_way_start = Clock::now();
-    recorded.ReplayOldWay(old_way);
-    const Clock::duration old_way_time = Clock::now() - old_way_start;
-    old_way.Close();
+    const bench::Recording::BothWays replays = recorded.TimeBothWays(
+        databases_open, db::TransactionOptions::Reads(), old_way, recorded.Paths().front());
+    const Clock::duration new_way_time = replays.new_way;
+    const Clock::duration old_way_time = replays.old_way;
 
     view_ms.push_back(Milliseconds(view_time));
     new_way_ms.push_back(Milliseconds(new_way_time));

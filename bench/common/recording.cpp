@@ -70,6 +70,27 @@ std::vector<std::string> Recording::Paths() const {
   return paths;
 }
 
+Recording::BothWays Recording::TimeBothWays(OpenDatabases& databases,
+                                            const db::TransactionOptions& options,
+                                            db::Connection& old_way,
+                                            const std::string& start_path) const {
+  using Clock = std::chrono::steady_clock;
+  BothWays times;
+  ReplayNewWay(databases, options);
+  const Clock::time_point new_way_start = Clock::now();
+  ReplayNewWay(databases, options);
+  times.new_way = Clock::now() - new_way_start;
+
+  old_way.SetPath(start_path);
+  old_way.Open();
+  ReplayOldWay(old_way);
+  const Clock::time_point old_way_start = Clock::now();
+  times.old_way_connect = ReplayOldWay(old_way);
+  times.old_way = Clock::now() - old_way_start;
+  old_way.Close();
+  return times;
+}
+
 std::chrono::steady_clock::duration Recording::ReplayOldWay(db::Connection& connection) const {
   using Clock = std::chrono::steady_clock;
   Clock::duration connecting{};

@@ -76,6 +76,16 @@ class Recording {
   // committed when the action ends; each stays prepared on its attachment, as the db layer
   // keeps it.
   void ReplayNewWay(OpenDatabases& databases, const db::TransactionOptions& options) const;
+  // Both ways timed as the window's action was: each replayed once to warm the caches, then
+  // timed. The old way runs on `old_way`, opened on `start_path` and closed again.
+  struct BothWays {
+    std::chrono::steady_clock::duration new_way{};
+    std::chrono::steady_clock::duration old_way{};
+    // The part of the old way's time that its opens and closes took.
+    std::chrono::steady_clock::duration old_way_connect{};
+  };
+  BothWays TimeBothWays(OpenDatabases& databases, const db::TransactionOptions& options,
+                        db::Connection& old_way, const std::string& start_path) const;
   // The same statements as the new way, but all of them, whatever the actions, in one
   // transaction of `options` on each database, rolled back at the end: a run that keeps nothing.
   void ReplayRolledBack(OpenDatabases& databases, const db::TransactionOptions& options) const;

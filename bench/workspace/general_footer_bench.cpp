@@ -127,18 +127,11 @@ void GeneralFooter(benchmark::State& state) {
       break;
     }
     // Each replay warmed as the window's footer was by its recording.
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
-    const Clock::time_point new_way_start = Clock::now();
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
-    const Clock::duration new_way_time = Clock::now() - new_way_start;
-
-    old_way.SetPath(recorded.Paths().front());
-    old_way.Open();
-    recorded.ReplayOldWay(old_way);
-    const Clock::time_point old_way_start = Clock::now();
-    const Clock::duration connect_time = recorded.ReplayOldWay(old_way);
-    const Clock::duration old_way_time = Clock::now() - old_way_start;
-    old_way.Close();
+    const bench::Recording::BothWays replays = recorded.TimeBothWays(
+        databases_open, db::TransactionOptions::Reads(), old_way, recorded.Paths().front());
+    const Clock::duration new_way_time = replays.new_way;
+    const Clock::duration old_way_time = replays.old_way;
+    const Clock::duration connect_time = replays.old_way_connect;
 
     footer_ms.push_back(Milliseconds(footer_time));
     new_way_ms.push_back(Milliseconds(new_way_time));

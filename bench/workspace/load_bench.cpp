@@ -83,18 +83,11 @@ void ProductLoad(benchmark::State& state) {
       break;
     }
     // Each replay warmed as the window's load was by its recording.
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
-    const Clock::time_point new_way_start = Clock::now();
-    recorded.ReplayNewWay(databases_open, db::TransactionOptions::Reads());
-    const Clock::duration new_way_time = Clock::now() - new_way_start;
-
-    old_way.SetPath(start_path);
-    old_way.Open();
-    recorded.ReplayOldWay(old_way);
-    const Clock::time_point old_way_start = Clock::now();
-    const Clock::duration connect_time = recorded.ReplayOldWay(old_way);
-    const Clock::duration old_way_time = Clock::now() - old_way_start;
-    old_way.Close();
+    const bench::Recording::BothWays replays =
+        recorded.TimeBothWays(databases_open, db::TransactionOptions::Reads(), old_way, start_path);
+    const Clock::duration new_way_time = replays.new_way;
+    const Clock::duration old_way_time = replays.old_way;
+    const Clock::duration connect_time = replays.old_way_connect;
 
     load_ms.push_back(Milliseconds(load_time));
     new_way_ms.push_back(Milliseconds(new_way_time));
