@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "forms/numbers.h"
+#include "forms/script_output.h"
 #include "forms/utf8.h"
 
 namespace batch::reasons {
@@ -13,17 +14,7 @@ std::string Money(double value) { return forms::FormatFixed(value, 2, true); }
 }  // namespace
 
 std::string Fit(std::string_view text) {
-  std::string line;
-  line.reserve(text.size());
-  for (const char c : text) {
-    const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
-    if (!blank) {
-      line += c;
-    } else if (!line.empty() && line.back() != ' ') {
-      line += ' ';
-    }
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::string line = forms::JoinedLine(text);
   // A message from outside (the server, the system) may not be UTF-8, which the list file
   // needs: its other bytes stand as "?".
   if (!forms::IsUtf8(line)) {

@@ -29,6 +29,7 @@
 #include "db/store_directory.h"
 #include "forms/combo_box.h"
 #include "forms/errors.h"
+#include "forms/script_output.h"
 #include "forms/table.h"
 #include "forms/user_input.h"
 #include "plugin/start_up.h"
@@ -336,7 +337,7 @@ void Command::Import() {
   } catch (const std::exception& error) {
     shared.BatchRunning = false;
     throw CommandError("importação da planilha " + Quote(sheet_) + ": " +
-                       OneLineText(error.what()));
+                       forms::JoinedLine(error.what()));
   }
   if (list_->RowCount() == 0) {
     shared.BatchRunning = false;
@@ -385,7 +386,7 @@ int Command::RunList() {
     window_->ReportError(failure);
     Fail("a execução parou na linha " + std::to_string(printed + 1) + " de " +
          std::to_string(list_->RowCount()) + " (loja " + store_ +
-         "): " + OneLineText(window::ErrorMessage(failure)));
+         "): " + forms::JoinedLine(window::ErrorMessage(failure)));
     return kBatchError;
   }
   const Counts counts = Count(*list_);
@@ -404,7 +405,7 @@ bool Command::WriteResults() {
       out_ << "lista gravada em " << path.string() << std::endl;
     } catch (const std::exception& error) {
       written = false;
-      Fail("lista " + Quote(path.string()) + ": " + OneLineText(error.what()));
+      Fail("lista " + Quote(path.string()) + ": " + forms::JoinedLine(error.what()));
     }
   }
   if (a_.output) {
@@ -413,7 +414,7 @@ bool Command::WriteResults() {
       out_ << "planilha gravada em " << *a_.output << std::endl;
     } catch (const std::exception& error) {
       written = false;
-      Fail("planilha de saída " + Quote(*a_.output) + ": " + OneLineText(error.what()));
+      Fail("planilha de saída " + Quote(*a_.output) + ": " + forms::JoinedLine(error.what()));
     }
   }
   return written;
@@ -425,7 +426,7 @@ void Command::PrintRow(int row) {
   out_ << '[' << row + 1 << '/' << list_->RowCount() << "] "
        << static_cast<long long>(list_->Number(row, "Codigo")) << ' '
        << (outcome.empty() ? std::string("-") : outcome);
-  if (!reason.empty()) out_ << ": " << OneLineText(reason);
+  if (!reason.empty()) out_ << ": " << forms::JoinedLine(reason);
   out_ << std::endl;
 }
 
@@ -619,7 +620,7 @@ int BatchMain(int argc, const char* const* argv, std::ostream& out, std::ostream
   try {
     return RunBatchCommand(parsed, password, out, err);
   } catch (const std::exception& error) {
-    err << kProgram << ": " << OneLineText(error.what()) << '\n';
+    err << kProgram << ": " << forms::JoinedLine(error.what()) << '\n';
   } catch (...) {
     err << kProgram << ": erro desconhecido\n";
   }

@@ -1,10 +1,12 @@
 #include "cli/batch_ui.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "forms/errors.h"
 #include "forms/form.h"
+#include "forms/script_output.h"
 
 namespace cli {
 namespace {
@@ -31,25 +33,10 @@ std::string_view ButtonName(forms::ModalResult button) {
 }
 
 std::string Bracketed(const forms::Message& message) {
-  return "[" + OneLineText(message.caption) + "] " + OneLineText(message.text);
+  return "[" + forms::JoinedLine(message.caption) + "] " + forms::JoinedLine(message.text);
 }
 
 }  // namespace
-
-std::string OneLineText(std::string_view text) {
-  std::string line;
-  bool blank = false;
-  for (const char c : text) {
-    if (c == '\r' || c == '\n' || c == '\t' || c == ' ') {
-      blank = !line.empty();
-      continue;
-    }
-    if (blank) line += ' ';
-    blank = false;
-    line += c;
-  }
-  return line;
-}
 
 forms::ModalResult BatchUi::ShowMessage(const forms::Message& message) {
   ThrowIfFailed();
@@ -63,24 +50,25 @@ forms::ModalResult BatchUi::ShowMessage(const forms::Message& message) {
     Fail("a caixa " + Bracketed(message) + " (" + names + ") pede uma decisão");
   }
   ++boxes_;
-  last_text_ = OneLineText(message.text);
+  last_text_ = forms::JoinedLine(message.text);
   out_ << "caixa " << Bracketed(message) << " -> OK" << std::endl;
   return forms::ModalResult::Ok;
 }
 
 std::optional<std::string> BatchUi::OpenFile(const forms::FileDialog& dialog) {
   ThrowIfFailed();
-  Fail("a janela de abrir arquivo \"" + OneLineText(dialog.title) + "\" pede um arquivo");
+  Fail("a janela de abrir arquivo \"" + forms::JoinedLine(dialog.title) + "\" pede um arquivo");
 }
 
 std::optional<std::string> BatchUi::SaveFile(const forms::FileDialog& dialog) {
   ThrowIfFailed();
-  Fail("a janela de salvar arquivo \"" + OneLineText(dialog.title) + "\" pede um arquivo");
+  Fail("a janela de salvar arquivo \"" + forms::JoinedLine(dialog.title) + "\" pede um arquivo");
 }
 
 forms::ModalResult BatchUi::ShowModal(forms::Form& form) {
   ThrowIfFailed();
-  Fail("a janela " + form.Name() + " (\"" + OneLineText(form.Caption()) + "\") pede uma pessoa");
+  Fail("a janela " + form.Name() + " (\"" + forms::JoinedLine(form.Caption()) +
+       "\") pede uma pessoa");
 }
 
 void BatchUi::ProcessMessages() { ThrowIfFailed(); }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "forms/ui.h"
 
@@ -54,8 +53,5 @@ class BatchUi : public forms::Ui {
   std::string failure_text_;
   std::exception_ptr failure_;
 };
-
-// The text on one line: each line break or tab one blank, runs of blanks one, no blanks around.
-std::string OneLineText(std::string_view text);
 
 }  // namespace cli

@@ -51,8 +51,8 @@ using Starter =
 // label's, button's, panel's or menu item's caption, checked/unchecked for check boxes and
 // radio buttons, a date picker's date as dd/mm/yyyy, a progress bar's position, open/closed for
 // a popup menu, "rows=N current=R" for a grid, and for a bar chart each series as
-// "TITLE: CATEGORY=VALUE/RRGGBB | ...", the series apart by "; ". `state` reports what the user sees: a
-// control in a disabled or hidden container is disabled or hidden too. Its colour is the
+// "TITLE: CATEGORY=VALUE/RRGGBB | ...", the series apart by "; ". `state` reports what the user
+// sees: a control in a disabled or hidden container is disabled or hidden too. Its colour is the
 // control's own when set, else the toolkit's: FFFFFF (the window colour) for the fields the
 // user types or picks in (edits, combo boxes, date pickers, grids) and F0F0F0 (the button face)
 // for the rest.

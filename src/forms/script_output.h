@@ -16,6 +16,10 @@ namespace forms {
 // stays on its own line.
 std::string OneLine(std::string_view text);
 
+// The text on one line for people rather than scripts: each line break or tab one blank, runs
+// of blanks one, no blanks around.
+std::string JoinedLine(std::string_view text);
+
 // A name or text inside a driver's message: 'name'.
 std::string Quoted(std::string_view text);
 
